@@ -1,0 +1,2 @@
+// The `quarterturn` command.
+int main() { return 0; }

@@ -1,0 +1,80 @@
+// Audio sources and the mixer.
+#include "platform/audio.hpp"
+
+#include "platform/engine.hpp"
+
+namespace qt {
+
+void AudioSource::play() {
+    Engine& e = engine();
+    playing_ = true;
+    startedAt_ = e.time().realtime;
+    ++playCount_;
+    length_ = e.audioBackend ? e.audioBackend->clipLength(clip) : -1.0;
+    if (e.audioBackend) e.audioBackend->play(*this);
+}
+
+void AudioSource::stop() {
+    ++stopCount_;
+    if (!playing_) return;
+    playing_ = false;
+    if (Engine& e = engine(); e.audioBackend) e.audioBackend->stop(*this);
+}
+
+bool AudioSource::isPlaying() const {
+    if (!playing_) return false;
+    if (loop || length_ < 0) return true;
+    const double p = pitch > 0 ? double(pitch) : 1.0;
+    return engine().time().realtime - startedAt_ < length_ / p;
+}
+
+void AudioSource::onDetach() {
+    if (playing_ && engine().audioBackend) engine().audioBackend->stop(*this);
+    playing_ = false;
+}
+
+void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
+    t.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
+        .field("loop", &AudioSource::loop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .property("isPlaying", [](const AudioSource& a) { return a.isPlaying(); })
+        .property("playCount", [](const AudioSource& a) { return a.playCount(); })
+        .property("stopCount", [](const AudioSource& a) { return a.stopCount(); });
+}
+
+bool AudioMixer::setFloat(const std::string& name, float v) {
+    auto it = params.find(name);
+    if (it == params.end()) return false;
+    it->second = v;
+    return true;
+}
+
+float AudioMixer::getFloat(const std::string& name) const {
+    auto it = params.find(name);
+    return it == params.end() ? 0.0f : it->second;
+}
+
+void AudioMixer::reflect(TypeBuilder<AudioMixer>& t) {
+    t.field("params", &AudioMixer::params);
+}
+
+void FieldCodec<std::map<std::string, float>>::load(std::map<std::string, float>& v, const Json& j,
+                                                    LoadContext& c) {
+    if (!j.is_object()) c.fail("an object of named numbers {\"volume\": 0}", j);
+    std::map<std::string, float> out;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        PathStep step(c, it.key());
+        FieldCodec<float>::load(out[it.key()], it.value(), c);
+    }
+    v = std::move(out);
+}
+
+Json FieldCodec<std::map<std::string, float>>::dump(const std::map<std::string, float>& v) {
+    Json j = Json::object();
+    for (const auto& [k, x] : v) j[k] = floatJson(x);
+    return j;
+}
+
+} // namespace qt

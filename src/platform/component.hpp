@@ -1,0 +1,52 @@
+// Component: anything that sits on a GameObject (transform, colliders, renderers, behaviours).
+#pragma once
+
+#include "platform/ref.hpp"
+
+#include <string_view>
+
+namespace qt {
+
+class GameObject;
+class Transform;
+class Engine;
+struct TypeInfo;
+
+class Component : public Object {
+  public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    /// Reflection table of the concrete type (fields, actions, properties), or nullptr for a type
+    /// that was never registered (possible in tests only).
+    virtual const TypeInfo* typeInfo() const { return nullptr; }
+    std::string_view typeName() const;
+
+    /// Colliders, renderers and behaviours share one enabled flag; a disabled behaviour gets no
+    /// hooks but onSpawn, a disabled collider takes no part in physics.
+    bool enabled = true;
+
+    /// Creation order across the engine: the scene order in which hooks run.
+    std::uint64_t sequence() const { return sequence_; }
+
+    /// Copy run-time state that is not a designer-set field when a template is copied (the
+    /// animation controller, say). Fields are copied through the type's table.
+    virtual void copyExtraFrom(const Component& /*src*/) {}
+
+  protected:
+    /// Called once the component is attached (owner set), before any hook.
+    virtual void onAttach() {}
+    /// Called just before the component is destroyed, while its owner still exists.
+    virtual void onDetach() {}
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* object_ = nullptr;
+    std::uint64_t sequence_ = 0;
+};
+
+} // namespace qt

@@ -1,0 +1,661 @@
+// The engine: object lifecycle, the frame loop and scene replacement.
+#include "platform/engine.hpp"
+
+#include "platform/animator.hpp"
+#include "platform/audio.hpp"
+#include "platform/camera.hpp"
+#include "platform/render.hpp"
+#include "platform/ui.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace qt {
+
+namespace {
+constexpr double kMaxPhysicsCatchUp = 1.0 / 3.0; // seconds of physics one frame may run at most
+
+template <class T> void eraseIn(std::vector<T*>& v, const std::unordered_set<const void*>& dead) {
+    std::erase_if(v, [&](T* p) { return p == nullptr || dead.count(p) != 0; });
+}
+} // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+    physics_ = std::make_unique<PhysicsWorld>();
+    tweens_ = std::make_unique<TweenManager>(*this);
+    settings_ = std::make_unique<SettingsStore>(config_.dataDir,
+                                                [this](const std::string& l) { log_.write(l); });
+}
+
+Engine::~Engine() {
+    tweens_->clear();
+    scheduler_.clear();
+    // Components detach (physics bodies leave the world) while their objects still exist.
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (o->live_) c->onDetach();
+    roots_.clear();
+    objects_.clear();
+}
+
+// ---- Objects ------------------------------------------------------------------------------------
+
+GameObject& Engine::createObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    o.live_ = true;
+    roots_.push_back(&o.transform());
+    if (parent) o.transform().setParent(parent, false);
+    o.activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy() : true;
+    return o;
+}
+
+GameObject& Engine::createStaged(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    staged_.push_back(&o);
+    if (parent) o.transform().setParent(parent, false);
+    return o;
+}
+
+void Engine::registerComponent(Component& c) {
+    c.sequence_ = nextSequence_++;
+    allComponents_.push_back(&c);
+    byType_[std::type_index(typeid(c))].push_back(&c);
+    c.onAttach();
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        tickList_.push_back(b);
+        physicsList_.push_back(b);
+        beginPending_.push_back(b);
+        beginPendingFrame_.push_back(time_.frame);
+    }
+}
+
+void Engine::spawnObject(GameObject& o) {
+    // Index loop: a spawn hook may add components.
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (b->spawned_) continue;
+            b->spawned_ = true;
+            dispatch(*b, "onSpawn", [b] { b->onSpawn(); });
+        } else if (auto* a = dynamic_cast<AudioSource*>(c)) {
+            if (a->playOnAwake && a->enabled && a->playCount() == 0) a->play();
+        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
+            if (p->playOnAwake && p->playCount() == 0) p->play();
+        }
+        if (!o.activeInHierarchy_) return; // a hook deactivated it
+    }
+}
+
+void Engine::commitTree(GameObject& o) {
+    o.live_ = true;
+    for (auto& c : o.components_) registerComponent(*c);
+    for (Transform* ch : o.transform().children()) commitTree(ch->gameObject());
+}
+
+namespace {
+void spawnDepthFirst(Engine& e, GameObject& o, void (Engine::*spawn)(GameObject&)) {
+    if (!o.activeInHierarchy()) return;
+    (e.*spawn)(o);
+    const std::vector<Transform*> children = o.transform().children();
+    for (Transform* ch : children) spawnDepthFirst(e, ch->gameObject(), spawn);
+}
+
+void markTemplate(GameObject& o, std::vector<GameObject*>& out);
+} // namespace
+
+GameObject& Engine::instantiate(const GameObject& original, Transform* parent,
+                                std::optional<Vec3> position, std::optional<Quat> rotation) {
+    std::unordered_map<std::uint64_t, Handle> remap; // source handle → copy handle
+    auto key = [](Handle h) { return (std::uint64_t(h.index) << 32) | h.generation; };
+    std::vector<std::pair<const Component*, Component*>> copies;
+
+    std::function<GameObject&(const GameObject&, Transform*)> copyTree =
+        [&](const GameObject& src, Transform* dstParent) -> GameObject& {
+        objects_.push_back(std::make_unique<GameObject>(*this, src.name));
+        GameObject& dst = *objects_.back();
+        dst.tag = src.tag;
+        dst.layer = src.layer;
+        dst.activeSelf_ = src.activeSelf_;
+        if (dstParent) dst.transform().setParent(dstParent, false);
+        dst.transform().localPosition_ = src.transform().localPosition_;
+        dst.transform().localRotation_ = src.transform().localRotation_;
+        dst.transform().localScale_ = src.transform().localScale_;
+        remap[key(src.handle())] = dst.handle();
+        remap[key(src.transform().handle())] = dst.transform().handle();
+        for (const auto& c : src.components_) {
+            const TypeInfo* info = c->typeInfo();
+            if (!info || !info->create) continue;
+            std::unique_ptr<Component> n = info->create();
+            n->enabled = c->enabled;
+            for (const FieldInfo& f : info->fields)
+                f.copy(info->constSelf(c.get()), info->self(n.get()));
+            n->copyExtraFrom(*c);
+            remap[key(c->handle())] = n->handle();
+            copies.emplace_back(c.get(), n.get());
+            n->object_ = &dst;
+            dst.components_.push_back(std::move(n));
+        }
+        for (Transform* ch : src.transform().children())
+            copyTree(ch->gameObject(), &dst.transform());
+        return dst;
+    };
+
+    GameObject& root = copyTree(original, nullptr);
+    for (auto& [src, dst] : copies) {
+        const TypeInfo* info = dst->typeInfo();
+        for (const FieldInfo& f : info->fields) {
+            if (!f.visitRefs) continue;
+            f.visitRefs(info->self(dst), [&](Handle& h) {
+                auto it = remap.find(key(h));
+                if (it != remap.end()) h = it->second;
+            });
+        }
+    }
+    // Place, then make it part of the scene.
+    if (parent) root.transform().setParent(parent, false);
+    if (position) root.transform().setPosition(*position);
+    if (rotation) root.transform().setRotation(*rotation);
+    std::function<void(GameObject&, bool)> activate = [&](GameObject& o, bool parentActive) {
+        o.activeInHierarchy_ = parentActive && o.activeSelf_;
+        for (Transform* ch : o.transform().children())
+            activate(ch->gameObject(), o.activeInHierarchy_);
+    };
+    activate(root, parent ? parent->gameObject().activeInHierarchy() : true);
+    commitTree(root);
+    if (!parent) roots_.push_back(&root.transform());
+    spawnDepthFirst(*this, root, &Engine::spawnObject);
+    return root;
+}
+
+void Engine::destroy(GameObject& o) {
+    if (o.destroyPending_) return;
+    std::function<void(GameObject&)> mark = [&](GameObject& g) {
+        g.destroyPending_ = true;
+        for (Transform* ch : g.transform().children()) mark(ch->gameObject());
+    };
+    mark(o);
+    destroyQueue_.push_back(&o);
+}
+
+void Engine::destroy(Component& c) {
+    if (dynamic_cast<Transform*>(&c)) {
+        destroy(c.gameObject());
+        return;
+    }
+    destroyComponentQueue_.push_back(&c);
+}
+
+void Engine::dontDestroyOnLoad(GameObject& o) {
+    o.transform().root().gameObject().survivesLoad_ = true;
+}
+
+void Engine::flushDestroys() {
+    if (destroyQueue_.empty() && destroyComponentQueue_.empty()) return;
+    std::vector<Handle> roots;
+    for (GameObject* o : destroyQueue_) roots.push_back(o->handle());
+    std::vector<Handle> lone;
+    for (Component* c : destroyComponentQueue_) lone.push_back(c->handle());
+    destroyQueue_.clear();
+    destroyComponentQueue_.clear();
+
+    std::unordered_set<const void*> deadObjects, deadComponents;
+    std::function<void(GameObject&)> collect = [&](GameObject& g) {
+        if (!deadObjects.insert(&g).second) return;
+        for (auto& c : g.components_) deadComponents.insert(c.get());
+        for (Transform* ch : g.transform().children()) collect(ch->gameObject());
+    };
+    for (Handle h : roots)
+        if (auto* o = static_cast<GameObject*>(handles::resolve(h))) collect(*o);
+    std::vector<Component*> loneComponents;
+    for (Handle h : lone)
+        if (auto* c = static_cast<Component*>(handles::resolve(h)))
+            if (!deadComponents.count(c) && deadComponents.insert(c).second)
+                loneComponents.push_back(c);
+
+    for (const void* p : deadComponents) {
+        auto* c = static_cast<Component*>(const_cast<void*>(p));
+        if (c->gameObject().live_) c->onDetach();
+    }
+    eraseIn(allComponents_, deadComponents);
+    for (auto& [t, v] : byType_) eraseIn(v, deadComponents);
+    eraseIn(tickList_, deadComponents);
+    eraseIn(physicsList_, deadComponents);
+    for (std::size_t i = 0; i < beginPending_.size(); ++i)
+        if (beginPending_[i] && deadComponents.count(beginPending_[i])) beginPending_[i] = nullptr;
+    for (Component* c : loneComponents) {
+        auto& list = c->gameObject().components_;
+        std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    if (deadObjects.empty()) return;
+    // Unlink the dead subtrees' roots from their parents, then free the objects.
+    for (const void* p : deadObjects) {
+        auto* o = static_cast<GameObject*>(const_cast<void*>(p));
+        Transform* parent = o->transform().parent_;
+        if (!parent || !deadObjects.count(&parent->gameObject())) {
+            auto& list = parent ? parent->children_ : roots_;
+            std::erase(list, &o->transform());
+        }
+    }
+    std::erase_if(templates_, [&](GameObject* g) { return deadObjects.count(g) != 0; });
+    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& g) {
+        return deadObjects.count(g.get()) != 0;
+    });
+}
+
+void Engine::destroyAllButSurvivors() {
+    std::unordered_set<GameObject*> staged(staged_.begin(), staged_.end());
+    for (auto& o : objects_) {
+        if (staged.count(o.get())) continue;
+        const bool survivor = o->live_ && o->transform().root().gameObject().survivesLoad_;
+        if (survivor) continue;
+        if (!o->transform().parent() || o->isTemplate_) destroy(*o);
+    }
+    flushDestroys();
+}
+
+void Engine::compactLists() {
+    if (!listsDirty_) return;
+    listsDirty_ = false;
+    std::erase(tickList_, nullptr);
+    std::erase(physicsList_, nullptr);
+}
+
+std::vector<GameObject*> Engine::objects() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o->live_ && !o->destroyPending_) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Engine::findById(std::string_view id) const {
+    for (const auto& o : objects_)
+        if (o->live_ && o->id == id) return o.get();
+    return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o->live_ && o->activeInHierarchy_ && !o->destroyPending_ && o->tag == tag)
+            return o.get();
+    return nullptr;
+}
+
+Camera* Engine::mainCamera() const {
+    for (const auto& o : objects_)
+        if (o->live_ && o->activeInHierarchy_ && o->tag == "MainCamera")
+            if (auto* c = o->getComponent<Camera>(); c && c->enabled) return c;
+    return findObjectOfType<Camera>();
+}
+
+AudioMixer* Engine::mixer() {
+    return findObjectOfType<AudioMixer>(true);
+}
+
+bool Engine::openUrl(const std::string& url) {
+    auto lower = [](std::string s) {
+        for (char& ch : s) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        return s;
+    };
+    const std::string head = lower(url.substr(0, 8));
+    const bool schemeOk = head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+    const std::size_t schemeLen = head.rfind("https://", 0) == 0 ? 8 : 7;
+    bool clean = url.size() > schemeLen;
+    for (unsigned char ch : url)
+        if (ch <= 0x20 || ch == 0x7f) clean = false;
+    if (!schemeOk || !clean) {
+        log_.write("refused to open address \"" + url + "\": only http and https addresses open");
+        return false;
+    }
+    lastOpenedUrl_ = url;
+    if (urlOpener) urlOpener(url);
+    return true;
+}
+
+// ---- Scenes -------------------------------------------------------------------------------------
+
+void Engine::setBuildList(std::vector<SceneEntry> scenes, SceneLoader* loader) {
+    buildList_ = std::move(scenes);
+    loader_ = loader;
+}
+
+bool Engine::loadScene(int index, bool async) {
+    if (index < 0 || index >= int(buildList_.size())) {
+        log_.write("scene load refused: build index " + std::to_string(index) +
+                   " is outside the build list (" + std::to_string(buildList_.size()) + " scenes)");
+        return false;
+    }
+    pendingLoad_ = index;
+    pendingLoadDelay_ = async ? 1 : 0;
+    return true;
+}
+
+bool Engine::loadScene(const std::string& name, bool async) {
+    for (std::size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i].name == name) return loadScene(int(i), async);
+    log_.write("scene load refused: no scene named \"" + name + "\" in the build list");
+    return false;
+}
+
+bool Engine::loadSceneNow(int index, std::string& error) {
+    if (!loader_ || index < 0 || index >= int(buildList_.size())) {
+        error = "build index " + std::to_string(index) + " is outside the build list";
+        return false;
+    }
+    staged_.clear();
+    const bool ok = loader_->load(*this, index, buildList_[std::size_t(index)], error);
+    if (!ok) discardStaged();
+    return ok;
+}
+
+void Engine::discardStaged() {
+    std::unordered_set<const void*> dead(staged_.begin(), staged_.end());
+    staged_.clear();
+    std::erase_if(objects_,
+                  [&](const std::unique_ptr<GameObject>& g) { return dead.count(g.get()) != 0; });
+}
+
+namespace {
+void markTemplate(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (Transform* ch : o.transform().children()) markTemplate(ch->gameObject(), out);
+}
+} // namespace
+
+void Engine::commitScene(const std::string& name, int index, std::vector<GameObject*> roots,
+                         std::vector<GameObject*> templates,
+                         std::map<std::string, Material> materials) {
+    destroyAllButSurvivors();
+    pressed_.reset();
+    activeName_ = name;
+    activeIndex_ = index;
+    materials_.clear();
+    for (auto& [k, v] : materials) materials_.emplace(k, v);
+    for (GameObject* t : templates) {
+        std::vector<GameObject*> all;
+        markTemplate(*t, all);
+        for (GameObject* g : all) g->isTemplate_ = true;
+        templates_.push_back(t);
+    }
+    for (GameObject* r : roots) {
+        commitTree(*r);
+        roots_.push_back(&r->transform());
+    }
+    staged_.clear();
+    time_.timeSinceLevelLoad = 0;
+    physicsAccumulator_ = 0;
+    scheduler_.compact();
+    for (GameObject* r : roots) spawnDepthFirst(*this, *r, &Engine::spawnObject);
+    if (onSceneLoaded) onSceneLoaded(activeName_, activeIndex_);
+}
+
+const Material* Engine::sceneMaterial(std::string_view name) const {
+    auto it = materials_.find(name);
+    return it == materials_.end() ? nullptr : &it->second;
+}
+
+void Engine::applyLoad(int index) {
+    std::string error;
+    if (!loadSceneNow(index, error)) log_.write("scene load failed: " + error);
+}
+
+// ---- Frame --------------------------------------------------------------------------------------
+
+void Engine::step(float dt) {
+    // 1. time
+    ++time_.frame;
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.timeSinceLevelLoad += time_.deltaTime;
+    time_.realtime += dt;
+    log_.frame = time_.frame;
+    log_.t = time_.time;
+    // Behaviours made in earlier frames begin before this frame's physics, so a level has begun
+    // before its first physics step.
+    beginPhase();
+    physicsPhase();   // 2
+    inputPhase();     // 3
+    beginPhase();     // 4
+    tickPhase();      // 5
+    schedulerPhase(); // 6
+    // 7. tweens, then content animation
+    tweens_->update(time_.deltaTime, std::uint64_t(time_.frame));
+    {
+        auto it = byType_.find(std::type_index(typeid(Animator)));
+        if (it != byType_.end()) {
+            const std::vector<Component*> animators = it->second;
+            for (Component* c : animators) {
+                auto* a = static_cast<Animator*>(c);
+                if (a && a->controller && a->enabled && a->gameObject().activeInHierarchy())
+                    dispatch(*a, "animation", [&] { a->controller->update(*a, time_.deltaTime); });
+            }
+        }
+    }
+    if (audioBackend) {
+        auto it = byType_.find(std::type_index(typeid(AudioSource)));
+        if (it != byType_.end()) {
+            AudioMixer* m = mixer();
+            const float v = m ? m->getFloat("volume") : 0.0f;
+            for (Component* c : it->second)
+                if (auto* s = static_cast<AudioSource*>(c); s && s->isPlaying())
+                    audioBackend->update(*s, v);
+        }
+    }
+    // 8. destroys, scene load, settings
+    flushDestroys();
+    compactLists();
+    if (pendingLoad_ >= 0) {
+        if (pendingLoadDelay_ > 0) {
+            --pendingLoadDelay_;
+        } else {
+            const int index = pendingLoad_;
+            pendingLoad_ = -1;
+            applyLoad(index);
+        }
+    }
+    if (settings_->dirty()) settings_->flush();
+}
+
+void Engine::beginPhase() {
+    if (beginPending_.empty()) return;
+    const std::size_t n = beginPending_.size();
+    std::vector<Behaviour*> keep;
+    std::vector<std::int64_t> keepFrame;
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = beginPending_[i];
+        if (!b) continue;
+        const std::int64_t made = beginPendingFrame_[i];
+        if (b->begun_) continue;
+        if (made >= time_.frame || !b->spawned_ || !b->isActiveAndEnabled()) {
+            keep.push_back(b);
+            keepFrame.push_back(made);
+            continue;
+        }
+        b->begun_ = true;
+        dispatch(*b, "onBegin", [b] { b->onBegin(); });
+    }
+    // Behaviours registered during the pass wait for the next one.
+    for (std::size_t i = n; i < beginPending_.size(); ++i) {
+        if (!beginPending_[i]) continue;
+        keep.push_back(beginPending_[i]);
+        keepFrame.push_back(beginPendingFrame_[i]);
+    }
+    beginPending_ = std::move(keep);
+    beginPendingFrame_ = std::move(keepFrame);
+}
+
+void Engine::physicsPhase() {
+    physicsAccumulator_ += std::min<double>(time_.deltaTime, kMaxPhysicsCatchUp);
+    const double fixed = time_.fixedDeltaTime;
+    while (physicsAccumulator_ + 1e-7 >= fixed) {
+        physicsAccumulator_ -= fixed;
+        const float saved = time_.deltaTime;
+        time_.deltaTime = time_.fixedDeltaTime;
+        const std::size_t n = physicsList_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = physicsList_[i];
+            if (!b || !b->begun_ || !b->isActiveAndEnabled()) continue;
+            dispatch(*b, "onPhysicsTick", [b] { b->onPhysicsTick(); });
+            if (!b->physicsTickOverridden_) {
+                physicsList_[i] = nullptr;
+                listsDirty_ = true;
+            }
+        }
+        time_.deltaTime = saved;
+        const std::vector<OverlapEvent> events = physics_->step(time_.fixedDeltaTime);
+        for (const OverlapEvent& ev : events) {
+            GameObject& o = ev.trigger->gameObject();
+            for (std::size_t i = 0; i < o.components_.size(); ++i) {
+                auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+                if (!b || !b->spawned_ || !b->isActiveAndEnabled()) continue;
+                Collider& other = *ev.other;
+                if (ev.begin)
+                    dispatch(*b, "onOverlapBegin", [&] { b->onOverlapBegin(other); });
+                else
+                    dispatch(*b, "onOverlapEnd", [&] { b->onOverlapEnd(other); });
+            }
+        }
+    }
+}
+
+namespace {
+template <class F> void forBehaviours(Engine& e, GameObject& o, const char* hook, F&& f) {
+    for (std::size_t i = 0; i < o.components().size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(o.components()[i].get());
+        if (b && b->spawned() && b->isActiveAndEnabled()) e.dispatch(*b, hook, [&] { f(*b); });
+    }
+}
+} // namespace
+
+void Engine::inputPhase() {
+    input_.beginFrame();
+    if (input_.pointerDown()) {
+        pressed_.reset();
+        if (Camera* cam = mainCamera()) {
+            const Ray ray = cam->screenPointToRay(input_.pointerPosition(), screenSize());
+            if (auto hit = physics_->raycast(ray.origin, ray.direction, kInfinity)) {
+                GameObject& o = hit->collider->gameObject();
+                pressed_ = Ref<GameObject>(&o);
+                forBehaviours(*this, o, "onPress", [](Behaviour& b) { b.onPress(); });
+            }
+        }
+    } else if (input_.pointerHeld()) {
+        if (GameObject* o = pressed_.get())
+            forBehaviours(*this, *o, "onDrag", [](Behaviour& b) { b.onDrag(); });
+    } else if (input_.pointerUp()) {
+        if (GameObject* o = pressed_.get())
+            forBehaviours(*this, *o, "onRelease", [](Behaviour& b) { b.onRelease(); });
+        pressed_.reset();
+    }
+    std::vector<QueuedUi> ui;
+    ui.swap(queuedUi_);
+    for (const QueuedUi& q : ui)
+        if (auto* o = static_cast<GameObject*>(handles::resolve(q.object))) deliverUi(*o, q.event);
+    std::vector<QueuedAction> actions;
+    actions.swap(queuedActions_);
+    for (QueuedAction& q : actions)
+        if (auto* c = static_cast<Component*>(handles::resolve(q.component)))
+            invokeAction(*c, *q.action, q.arg);
+}
+
+void Engine::deliverUi(GameObject& element, UiEvent e) {
+    if (!element.activeInHierarchy() || !element.live_) return;
+    for (std::size_t i = 0; i < element.components_.size(); ++i) {
+        Component* c = element.components_[i].get();
+        if (auto* button = dynamic_cast<Button*>(c)) {
+            if (e == UiEvent::Click && button->interactable && button->enabled)
+                dispatch(*button, "onClick", [&] { button->onClick.invoke(*this); });
+            continue;
+        }
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (!b || !b->spawned_ || !b->isActiveAndEnabled()) continue;
+        switch (e) {
+        case UiEvent::Click:
+            dispatch(*b, "onUiClick", [b] { b->onUiClick(); });
+            break;
+        case UiEvent::HoverIn:
+            dispatch(*b, "onUiHoverIn", [b] { b->onUiHoverIn(); });
+            break;
+        case UiEvent::HoverOut:
+            dispatch(*b, "onUiHoverOut", [b] { b->onUiHoverOut(); });
+            break;
+        }
+    }
+}
+
+void Engine::tickPhase() {
+    const std::size_t n = tickList_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = tickList_[i];
+        if (!b || !b->begun_ || !b->enabled) continue;
+        const GameObject& o = *b->object_;
+        if (!o.activeInHierarchy_ || !o.live_) continue;
+        dispatch(*b, "onTick", [b] { b->onTick(); });
+        if (!b->tickOverridden_) {
+            tickList_[i] = nullptr;
+            listsDirty_ = true;
+        }
+    }
+}
+
+void Engine::schedulerPhase() {
+    // Calls requested while these run wait for a later frame, even with no delay.
+    std::vector<std::pair<Scheduler::Call, Behaviour*>> due;
+    Scheduler::Call call;
+    Behaviour* b = nullptr;
+    while (scheduler_.popDue(time_.time, call, b)) due.emplace_back(call, b);
+    for (auto& [c, target] : due)
+        if (handles::resolve(c.behaviour)) invokeAction(*target, *c.action, ActionArg{});
+}
+
+void Engine::invokeAction(Component& c, const ActionInfo& a, const ActionArg& arg) {
+    const TypeInfo* info = c.typeInfo();
+    if (!info) return;
+    dispatch(c, a.name.c_str(), [&] { a.call(info->self(&c), arg); });
+}
+
+void Engine::queueAction(Component& c, const ActionInfo& a, ActionArg arg) {
+    queuedActions_.push_back(QueuedAction{c.handle(), &a, std::move(arg)});
+}
+
+void Engine::queueUiEvent(GameObject& element, UiEvent e) {
+    queuedUi_.push_back(QueuedUi{element.handle(), e});
+}
+
+void Engine::scheduleCall(Behaviour& b, const std::string& action, float delay) {
+    const TypeInfo* info = b.typeInfo();
+    const ActionInfo* a = info ? info->findAction(action) : nullptr;
+    if (!a) throw ContentError("no action named \"" + action + "\" to call later");
+    scheduler_.schedule(b, *a, time_.time + double(delay));
+}
+
+void Engine::drawDebug() {
+    if (!debugDraw_.enabled) return;
+    debugDraw_.clear();
+    const std::vector<Component*> all = allComponents_;
+    for (Component* c : all) {
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (b && b->spawned_ && b->isActiveAndEnabled())
+            dispatch(*b, "onDebugDraw", [&] { b->onDebugDraw(debugDraw_); });
+    }
+}
+
+void Engine::reportContentError(Component& c, const char* hook, const std::string& what,
+                                const void* refAddress) {
+    std::string field;
+    if (const TypeInfo* info = c.typeInfo(); info && refAddress && info->constSelf)
+        info->locate(info->constSelf(&c), refAddress, field);
+    const GameObject& o = c.gameObject();
+    std::string line = "content error: scene \"" + activeName_ + "\", object \"" + o.name + "\"";
+    if (!o.id.empty()) line += " (@" + o.id + ")";
+    line += ", " + std::string(c.typeName()) + "." + hook;
+    if (!field.empty()) line += ", field " + field;
+    line += ": " + what;
+    log_.write(std::move(line));
+}
+
+} // namespace qt

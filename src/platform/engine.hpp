@@ -1,0 +1,304 @@
+// Engine: the world the logic runs in: objects, the frame loop, and every service.
+//
+// One frame (step):
+//   1. time: deltaTime = dt × timeScale; seconds since the level was loaded advance.
+//   2. physics: fixed steps of 0.02 s as time allows; each runs onPhysicsTick, syncs transforms
+//   into
+//      Bullet, steps the world, then sends overlap begin/end events (sorted).
+//   3. input: latch pointer and keys; onPress / onDrag / onRelease on the collider the press hit;
+//      queued UI events and queued action calls.
+//   4. onBegin for behaviours that have not begun (objects made during this frame wait a frame).
+//   5. onTick of every enabled behaviour on an active object, in scene (creation) order.
+//   6. due scheduled calls, in due-time then request order.
+//   7. tweens advance; completed sequences are dropped; animation controllers advance.
+//   8. deferred destroys; then a requested scene load replaces the scene; settings flush.
+// A synchronous load requested in frame f is in place for frame f + 1, an asynchronous one for f
+// + 2.
+#pragma once
+
+#include "platform/behaviour.hpp"
+#include "platform/debug_draw.hpp"
+#include "platform/input.hpp"
+#include "platform/log.hpp"
+#include "platform/material.hpp"
+#include "platform/physics.hpp"
+#include "platform/random.hpp"
+#include "platform/scheduler.hpp"
+#include "platform/settings.hpp"
+#include "platform/time.hpp"
+#include "platform/tween.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace qt {
+
+class Camera;
+class AudioBackend;
+class AudioMixer;
+
+struct SceneEntry {
+    std::string name; // the scene's own name (what load-by-name matches)
+    std::string path; // its file
+};
+
+/// Builds a scene into the engine (the content layer's job): stage objects with createStaged, then
+/// commitScene; on a content error discard what was staged and return false with `error` set.
+class SceneLoader {
+  public:
+    virtual ~SceneLoader() = default;
+    virtual bool load(Engine& engine, int index, const SceneEntry& entry, std::string& error) = 0;
+};
+
+struct EngineConfig {
+    Vec2 screenSize{1280, 720};
+    std::filesystem::path dataDir; // settings live here
+    std::uint64_t seed = 0;
+};
+
+enum class UiEvent { Click, HoverIn, HoverOut };
+
+class Engine {
+  public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // ---- Services
+    // --------------------------------------------------------------------------------
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    Log& log() { return log_; }
+    TweenManager& tweens() { return *tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
+    const PhysicsWorld& physics() const { return *physics_; }
+    SettingsStore& settings() { return *settings_; }
+    Random& random() { return random_; }
+    DebugDraw& debugDraw() { return debugDraw_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Vec2 screenSize() const { return config_.screenSize; }
+    void setScreenSize(Vec2 s) { config_.screenSize = s; }
+
+    AudioBackend* audioBackend = nullptr;
+    /// First AudioMixer of the scene (or nullptr); its "volume" is the master volume.
+    AudioMixer* mixer();
+
+    // App.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    /// Open an external address: only http and https, never through a shell. A refused address is
+    /// logged and nothing opens. Returns whether it was opened.
+    bool openUrl(const std::string& url);
+    const std::string& lastOpenedUrl() const { return lastOpenedUrl_; }
+    /// How addresses are really opened (the player starts the desktop's opener); headless: none.
+    std::function<void(const std::string&)> urlOpener;
+
+    // Rendering switches.
+    int qualityLevel() const { return quality_; }
+    /// Handed over unchanged; the player clamps it to its list when it renders.
+    void setQualityLevel(int index) { quality_ = index; }
+    std::vector<std::string> qualityNames{"Low", "Medium", "High"};
+    void refreshEnvironmentLighting() { ++environmentRefreshes_; }
+    int environmentRefreshes() const { return environmentRefreshes_; }
+
+    // ---- Objects
+    // ---------------------------------------------------------------------------------
+    /// A new live object, active, at the scene root or under `parent`.
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    /// A copy of `original` and its descendants, with references inside the copy remapped to the
+    /// copy; placed at world `position`/`rotation` (if given) under `parent` (nullptr: the root).
+    /// It spawns at once and begins in the next frame.
+    GameObject& instantiate(const GameObject& original, Transform* parent = nullptr,
+                            std::optional<Vec3> position = {}, std::optional<Quat> rotation = {});
+    /// Deferred to the end of the frame.
+    void destroy(GameObject& o);
+    void destroy(Component& c);
+    /// Keep the object's root across scene loads.
+    void dontDestroyOnLoad(GameObject& o);
+
+    /// Scene roots in order.
+    const std::vector<Transform*>& roots() const { return roots_; }
+    /// Every live object, in creation order (templates and staged objects excluded).
+    std::vector<GameObject*> objects() const;
+    GameObject* findById(std::string_view id) const;
+    /// First active object with exactly this tag.
+    GameObject* findWithTag(std::string_view tag) const;
+    Camera* mainCamera() const;
+
+    /// First / all components of type T in the scene, in creation order (active objects only
+    /// unless includeInactive). Exact types use an index; base types scan.
+    template <class T> T* findObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        visitComponents<T>([&](T* c) {
+            if (!includeInactive && !c->gameObject().activeInHierarchy()) return true;
+            found = c;
+            return false;
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        visitComponents<T>([&](T* c) {
+            if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(c);
+            return true;
+        });
+        return out;
+    }
+
+    // ---- Scenes
+    // ----------------------------------------------------------------------------------
+    void setBuildList(std::vector<SceneEntry> scenes, SceneLoader* loader);
+    const std::vector<SceneEntry>& buildList() const { return buildList_; }
+    int activeSceneIndex() const { return activeIndex_; }
+    const std::string& activeSceneName() const { return activeName_; }
+    /// Request a load, applied at the end of the frame (async: of the next frame). A load of an
+    /// index or name outside the build list is refused with a log line; the scene stays.
+    bool loadScene(int index, bool async = false);
+    bool loadScene(const std::string& name, bool async = false);
+    /// Load at once, outside the frame loop (the driver's first scene and `load`). Returns false
+    /// with `error` set when the scene could not be loaded; the running scene then stays.
+    bool loadSceneNow(int index, std::string& error);
+    /// Called after every load with the new scene's name and index.
+    std::function<void(const std::string&, int)> onSceneLoaded;
+
+    // For the scene loader: stage objects, then commit (or discard) them as the new scene.
+    GameObject& createStaged(std::string name, Transform* parent = nullptr);
+    void discardStaged();
+    /// Replace the running scene: destroy every object that does not survive, install the staged
+    /// objects (roots in order; `templates` kept aside), the materials, and spawn.
+    void commitScene(const std::string& name, int index, std::vector<GameObject*> roots,
+                     std::vector<GameObject*> templates, std::map<std::string, Material> materials);
+    const Material* sceneMaterial(std::string_view name) const;
+    const std::vector<GameObject*>& templates() const { return templates_; }
+
+    // ---- Frame
+    // -----------------------------------------------------------------------------------
+    void step(float dt);
+
+    /// Run `f` as hook `hook` of `b`: a ContentError (or any exception) ends the hook with one log
+    /// line naming scene, object, component and field.
+    template <class F> void dispatch(Component& b, const char* hook, F&& f) {
+        try {
+            f();
+        } catch (const ContentError& e) {
+            reportContentError(b, hook, e.what(), e.refAddress());
+        } catch (const std::exception& e) {
+            reportContentError(b, hook, e.what(), nullptr);
+        }
+    }
+    /// Call a public action now, under the dispatcher.
+    void invokeAction(Component& c, const ActionInfo& a, const ActionArg& arg);
+    /// Call a public action at the next frame's input step (the runner's `call`, UI bindings).
+    void queueAction(Component& c, const ActionInfo& a, ActionArg arg);
+    /// Deliver a UI pointer event to an element at the next frame's input step.
+    void queueUiEvent(GameObject& element, UiEvent e);
+    void scheduleCall(Behaviour& b, const std::string& action, float delay);
+
+    /// Debug overlay pass: onDebugDraw of every active behaviour (when debugDraw().enabled).
+    void drawDebug();
+
+    std::size_t behaviourCount() const { return tickList_.size(); }
+    GameObject* pressedObject() const { return pressed_.get(); }
+
+  private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Transform;
+    void registerComponent(Component& c);
+    void unregisterComponent(Component& c);
+    void spawnObject(GameObject& o);
+    void commitTree(GameObject& o);
+    void destroyNow(GameObject& o);
+    void destroyAllButSurvivors();
+    void flushDestroys();
+    void compactLists();
+    void applyLoad(int index);
+    void physicsPhase();
+    void inputPhase();
+    void beginPhase();
+    void tickPhase();
+    void schedulerPhase();
+    void reportContentError(Component& c, const char* hook, const std::string& what,
+                            const void* refAddress);
+    void deliverUi(GameObject& element, UiEvent e);
+    template <class T, class F> void visitComponents(F&& f) const {
+        auto visible = [](const Component* c) {
+            const GameObject& o = c->gameObject();
+            return !o.isTemplate() && !o.destroyPending() && o.live_;
+        };
+        if constexpr (std::is_final_v<T>) {
+            auto it = byType_.find(std::type_index(typeid(T)));
+            if (it == byType_.end()) return;
+            for (Component* c : it->second)
+                if (c && visible(c) && !f(static_cast<T*>(c))) return;
+        } else {
+            for (Component* c : allComponents_)
+                if (c && visible(c))
+                    if (auto* t = dynamic_cast<T*>(c); t && !f(t)) return;
+        }
+    }
+
+    EngineConfig config_;
+    Time time_;
+    Input input_;
+    Log log_;
+    Random random_;
+    DebugDraw debugDraw_;
+    Scheduler scheduler_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<SettingsStore> settings_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_; // creation order
+    std::vector<Transform*> roots_;
+    std::vector<GameObject*> templates_;
+    std::vector<GameObject*> staged_;
+    std::map<std::string, Material, std::less<>> materials_;
+    std::vector<Component*> allComponents_;
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    std::vector<Behaviour*> tickList_, physicsList_, beginPending_;
+    std::vector<std::int64_t> beginPendingFrame_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> destroyComponentQueue_;
+    bool listsDirty_ = false;
+    std::uint64_t nextSequence_ = 1;
+
+    struct QueuedAction {
+        Handle component;
+        const ActionInfo* action;
+        ActionArg arg;
+    };
+    struct QueuedUi {
+        Handle object;
+        UiEvent event;
+    };
+    std::vector<QueuedAction> queuedActions_;
+    std::vector<QueuedUi> queuedUi_;
+    Ref<GameObject> pressed_;
+
+    std::vector<SceneEntry> buildList_;
+    SceneLoader* loader_ = nullptr;
+    int activeIndex_ = -1;
+    std::string activeName_;
+    int pendingLoad_ = -1;
+    int pendingLoadDelay_ = 0; // frames to wait before applying (async loads wait one more)
+
+    double physicsAccumulator_ = 0;
+    bool quitRequested_ = false;
+    std::string lastOpenedUrl_;
+    int quality_ = 2;
+    int environmentRefreshes_ = 0;
+};
+
+} // namespace qt

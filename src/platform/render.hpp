@@ -1,0 +1,69 @@
+// What the logic touches of rendering: renderers with their own material, particle systems, the
+// rain effect's flag. Scene materials are named in the scene file's "materials" map.
+#pragma once
+
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+#include "platform/reflect.hpp"
+
+#include <string>
+
+namespace qt {
+
+/// A designer-set material reference: a name from the scene's materials map.
+struct MaterialRef {
+    std::string name;
+    bool empty() const { return name.empty(); }
+};
+
+template <> struct FieldCodec<MaterialRef> {
+    static std::string typeName() { return "material name"; }
+    static void load(MaterialRef& v, const Json& j, LoadContext& c);
+    static Json dump(const MaterialRef& v) { return v.name.empty() ? Json(nullptr) : Json(v.name); }
+};
+
+/// A renderer's own material, named in the scene file by the scene material it copies.
+template <> struct FieldCodec<Material> {
+    static std::string typeName() { return "material name"; }
+    static void load(Material& v, const Json& j, LoadContext& c);
+    static Json dump(const Material& v) { return v.name.empty() ? Json(nullptr) : Json(v.name); }
+};
+
+class MeshRenderer final : public Component {
+    QT_COMPONENT(MeshRenderer)
+    /// "cube", "stair", "cylinder", "cone", "sphere" or "quad".
+    std::string mesh = "cube";
+    /// This renderer's own material (colour tweens change it, not the scene's).
+    Material material;
+    /// Replace the material with a copy of the scene material `name`.
+    /// Precondition: the scene has that material (else a ContentError).
+    void setMaterial(const std::string& name);
+
+    static void reflect(TypeBuilder<MeshRenderer>& t);
+};
+
+class ParticleSystem final : public Component {
+    QT_COMPONENT(ParticleSystem)
+    bool playOnAwake = false;
+    void play() {
+        playing_ = true;
+        ++playCount_;
+    }
+    void stop() { playing_ = false; }
+    bool isPlaying() const { return playing_; }
+    int playCount() const { return playCount_; }
+
+    static void reflect(TypeBuilder<ParticleSystem>& t);
+
+  private:
+    bool playing_ = false;
+    int playCount_ = 0;
+};
+
+/// The full-screen rain image effect on the camera; the logic uses only its enabled flag.
+class RainEffect final : public Component {
+    QT_COMPONENT(RainEffect)
+    static void reflect(TypeBuilder<RainEffect>&) {}
+};
+
+} // namespace qt

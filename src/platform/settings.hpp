@@ -1,0 +1,49 @@
+// The settings store: persisted 32-bit integers by key.
+//
+// Reads and writes hit memory and are cheap enough for every frame. A changed value is written to
+// disk at the end of that frame (flush), atomically: temporary file, flush, fsync, rename, so the
+// file on disk always holds either the old or the new values. A missing file reads as empty; a
+// corrupt one is set aside under a new name, reported in the log once, and the store starts empty.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace qt {
+
+class SettingsStore {
+  public:
+    /// Reads `dir`/settings.json if present. `report` receives the one line about a set-aside file.
+    explicit SettingsStore(std::filesystem::path dir,
+                           std::function<void(const std::string&)> report = {});
+
+    std::optional<std::int32_t> get(const std::string& key) const;
+    std::int32_t get(const std::string& key, std::int32_t fallback) const {
+        return get(key).value_or(fallback);
+    }
+    /// Writing the value already held changes nothing and touches no disk.
+    void set(const std::string& key, std::int32_t value);
+    bool dirty() const { return dirty_; }
+    /// Write the values if anything changed since the last flush. Returns false (and reports) when
+    /// the write failed; the memory values stay and the next flush tries again.
+    bool flush();
+
+    const std::filesystem::path& file() const { return file_; }
+    const std::map<std::string, std::int32_t>& values() const { return values_; }
+
+  private:
+    std::filesystem::path dir_, file_;
+    std::function<void(const std::string&)> report_;
+    std::map<std::string, std::int32_t> values_;
+    bool dirty_ = false;
+};
+
+/// Parse the text of a settings file; nullopt when it is not a well-formed file of the store.
+std::optional<std::map<std::string, std::int32_t>> parseSettings(const std::string& text);
+std::string formatSettings(const std::map<std::string, std::int32_t>& values);
+
+} // namespace qt

@@ -1,0 +1,83 @@
+// Transform: local placement, parenting that keeps world placement, world read-outs and turns.
+#pragma once
+
+#include "platform/component.hpp"
+#include "platform/math.hpp"
+
+#include <vector>
+
+namespace qt {
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+  public:
+    static constexpr const char* kTypeName = "Transform";
+    const TypeInfo* typeInfo() const override;
+
+    // Local placement (relative to the parent).
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(Quat q);
+    void setLocalScale(Vec3 s);
+    Vec3 localEulerAngles() const { return quatToEuler(localRotation_); }
+    void setLocalEulerAngles(Vec3 e) { setLocalRotation(eulerToQuat(e)); }
+
+    // World placement.
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 p);
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const { return quatToEuler(rotation()); }
+    void setEulerAngles(Vec3 e) { setRotation(eulerToQuat(e)); }
+
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+
+    /// Local point to world point.
+    Vec3 transformPoint(Vec3 local) const;
+    /// World point to local point.
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+    /// Move by `delta`, in this transform's own axes (Self) or world axes.
+    void translate(Vec3 delta, Space space = Space::Self);
+    /// Turn by Euler degrees: in its own frame rotation ← rotation · turn; in world turn ·
+    /// rotation.
+    void rotate(Vec3 eulerDegrees, Space space = Space::Self);
+    /// Turn by `degrees` about `axis` (world axis for World, own axis for Self).
+    void rotateAround(Vec3 axis, float degrees, Space space = Space::World);
+
+    Transform* parent() const { return parent_; }
+    /// Re-parent (nullptr = scene root). With keepWorld the world placement stays as it was.
+    /// Precondition: `p` is not this transform or one of its descendants (such a call is ignored).
+    void setParent(Transform* p, bool keepWorld = true);
+    int childCount() const { return int(children_.size()); }
+    /// Precondition: 0 <= i < childCount() (else a ContentError).
+    Transform& child(int i) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    /// Position among the parent's children (or among the scene roots).
+    int siblingIndex() const;
+    Transform& root();
+    bool isChildOf(const Transform& other) const;
+
+    /// Bumped on every change of this transform or any ancestor: lets caches (physics) skip work.
+    std::uint64_t version() const;
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+    void markChanged();
+
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    std::uint64_t version_ = 1;
+};
+
+} // namespace qt

@@ -1,0 +1,52 @@
+// UI elements.
+#include "platform/ui.hpp"
+
+#include "platform/engine.hpp"
+
+#include <algorithm>
+
+namespace qt {
+
+void Button::reflect(TypeBuilder<Button>& t) {
+    reflectBase(t);
+    t.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+}
+
+void Image::reflect(TypeBuilder<Image>& t) {
+    reflectBase(t);
+    t.field("color", &Image::color);
+}
+
+void Text::reflect(TypeBuilder<Text>& t) {
+    reflectBase(t);
+    t.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color);
+}
+
+void Slider::setValue(float v) {
+    value = std::clamp(v, std::min(min, max), std::max(min, max));
+    onValueChanged.invoke(engine(), value);
+}
+
+void Slider::reflect(TypeBuilder<Slider>& t) {
+    reflectBase(t);
+    t.field("value", &Slider::value)
+        .field("min", &Slider::min)
+        .field("max", &Slider::max)
+        .field("onValueChanged", &Slider::onValueChanged)
+        .action("SetValue", &Slider::setValue);
+}
+
+void Dropdown::setValue(int v) {
+    value = v;
+    onValueChanged.invoke(engine(), value);
+}
+
+void Dropdown::reflect(TypeBuilder<Dropdown>& t) {
+    reflectBase(t);
+    t.field("options", &Dropdown::options)
+        .field("value", &Dropdown::value)
+        .field("onValueChanged", &Dropdown::onValueChanged)
+        .action("SetValue", &Dropdown::setValue);
+}
+
+} // namespace qt
