@@ -17,7 +17,8 @@ namespace qt {
 
 class SettingsStore {
   public:
-    /// Reads `dir`/settings.json if present. `report` receives the one line about a set-aside file.
+    /// Reads `dir`/settings.json if present; creates nothing on disk. `report` receives one line
+    /// about a file that could not be read or was set aside, and about failed flushes.
     explicit SettingsStore(std::filesystem::path dir,
                            std::function<void(const std::string&)> report = {});
 
@@ -29,21 +30,38 @@ class SettingsStore {
     void set(const std::string& key, std::int32_t value);
     bool dirty() const { return dirty_; }
     /// Write the values if anything changed since the last flush. Returns false (and reports) when
-    /// the write failed; the memory values stay and the next flush tries again.
+    /// the write failed; the memory values stay and the next flush tries again. A failure is
+    /// reported once until a flush succeeds or a different failure occurs.
     bool flush();
 
     const std::filesystem::path& file() const { return file_; }
     const std::map<std::string, std::int32_t>& values() const { return values_; }
 
   private:
+    void load();
+    void setAside(const std::string& why);
+    bool fail(const std::string& what, int err);
+    std::filesystem::path folder() const { return dir_.empty() ? "." : dir_; }
+    void say(const std::string& line) const {
+        if (report_) report_(line);
+    }
+
     std::filesystem::path dir_, file_;
     std::function<void(const std::string&)> report_;
     std::map<std::string, std::int32_t> values_;
     bool dirty_ = false;
+    std::string lastFailure_; // the flush failure already reported; empty after a success
 };
 
-/// Parse the text of a settings file; nullopt when it is not a well-formed file of the store.
+/// Parse the text of a settings file: a JSON object whose values are all integers in int32 range.
+/// nullopt for anything else (empty text, floats, strings, nesting, trailing garbage).
 std::optional<std::map<std::string, std::int32_t>> parseSettings(const std::string& text);
+/// The file text for `values`: a JSON object, keys sorted, ending in a newline. A key that is not
+/// valid UTF-8 is written with replacement characters.
 std::string formatSettings(const std::map<std::string, std::int32_t>& values);
+
+/// The default data folder: $XDG_DATA_HOME/quarterturn (if absolute), else
+/// $HOME/.local/share/quarterturn, else the relative folder ".quarterturn-data".
+std::filesystem::path defaultDataDir();
 
 } // namespace qt
