@@ -1,2 +1,97 @@
-// The `quarterturn` command.
-int main() { return 0; }
+// The `quarterturn` command: run (headless runner), test (a script test), play (the player).
+#include "runner.hpp"
+#include "test_command.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#ifdef QT_HAVE_PLAYER
+#include "player/player.hpp"
+#endif
+
+#ifdef QT_HAVE_PLAYER
+namespace {
+std::filesystem::path defaultGame() {
+#ifdef QT_CONTENT_DIR
+    return std::filesystem::path(QT_CONTENT_DIR) / "game.json";
+#else
+    return "content/game.json";
+#endif
+}
+} // namespace
+#endif
+
+int main(int argc, char** argv) {
+    CLI::App app{"quarterturn: a 3D puzzle game of turning blocks, its runner and its player"};
+    app.require_subcommand(1);
+
+    qt::runner::Options run;
+    std::string scriptFile, screen, dataDir;
+    auto* runCmd =
+        app.add_subcommand("run", "Play a game or scene headlessly with a script; JSON lines out");
+    runCmd->add_option("content", run.content, "GAME.json or SCENE.json")->required();
+    runCmd->add_option("--scene", run.scene,
+                       "Scene to start with: build INDEX or NAME (default 0)");
+    runCmd->add_option("--script", scriptFile, "Script FILE, or - for standard input");
+    runCmd->add_option("--dt", run.dt, "Seconds per frame (default 1/60)");
+    runCmd->add_option("--seed", run.seed, "Seed of the random generator (default 0)");
+    runCmd->add_option("--data-dir", dataDir,
+                       "Folder of the persisted settings (default: a fresh temporary one)");
+    runCmd->add_option("--screen", screen, "Screen size WxH in pixels (default 1280x720)");
+
+    std::string testFile;
+    auto* testCmd = app.add_subcommand(
+        "test",
+        "Run a script against the scene its #! run line names; exit 0 when every expect holds");
+    testCmd->add_option("script", testFile, "SCRIPT file")->required();
+
+#ifdef QT_HAVE_PLAYER
+    qt::player::Options play;
+    std::string playGame;
+    auto* playCmd = app.add_subcommand("play", "Open the game in a window");
+    playCmd->add_option("game", playGame, "GAME.json (default: the bundled demo game)");
+    playCmd->add_option("--script", play.script, "Drive the player with a runner script");
+    playCmd->add_option("--screenshot", play.screenshot, "Write the last frame to FILE.png");
+    playCmd->add_option("--data-dir", play.dataDir, "Folder of the persisted settings");
+    playCmd->add_option("--screen", screen, "Window size WxH (default 1280x720)");
+#endif
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+
+    if (runCmd->parsed()) {
+        if (!scriptFile.empty()) run.script = scriptFile;
+        if (!dataDir.empty()) run.dataDir = dataDir;
+        if (!screen.empty()) {
+            auto s = qt::runner::parseScreen(screen);
+            if (!s) {
+                std::cerr << "--screen: expected WxH, found " << screen << '\n';
+                return 2;
+            }
+            run.screen = *s;
+            run.screenGiven = true;
+        }
+        return qt::runner::run(run, std::cout, std::cerr);
+    }
+    if (testCmd->parsed()) return qt::runner::testScript(testFile, std::cout, std::cerr);
+#ifdef QT_HAVE_PLAYER
+    if (playCmd->parsed()) {
+        play.game = playGame.empty() ? defaultGame() : std::filesystem::path(playGame);
+        if (!screen.empty()) {
+            auto s = qt::runner::parseScreen(screen);
+            if (!s) {
+                std::cerr << "--screen: expected WxH, found " << screen << '\n';
+                return 2;
+            }
+            play.screen = *s;
+        }
+        return qt::player::play(play);
+    }
+#endif
+    return 2;
+}

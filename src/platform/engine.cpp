@@ -388,8 +388,8 @@ void Engine::commitScene(const std::string& name, int index, std::vector<GameObj
     time_.timeSinceLevelLoad = 0;
     physicsAccumulator_ = 0;
     scheduler_.compact();
-    for (GameObject* r : roots) spawnDepthFirst(*this, *r, &Engine::spawnObject);
     if (onSceneLoaded) onSceneLoaded(activeName_, activeIndex_);
+    for (GameObject* r : roots) spawnDepthFirst(*this, *r, &Engine::spawnObject);
 }
 
 const Material* Engine::sceneMaterial(std::string_view name) const {

@@ -104,6 +104,9 @@ class Engine {
     /// How addresses are really opened (the player starts the desktop's opener); headless: none.
     std::function<void(const std::string&)> urlOpener;
 
+    /// External addresses the game file names under "pages" ("photo", "social").
+    std::map<std::string, std::string> pages;
+
     // Rendering switches.
     int qualityLevel() const { return quality_; }
     /// Handed over unchanged; the player clamps it to its list when it renders.

@@ -1,0 +1,267 @@
+// Script parsing.
+#include "script.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace qt::runner {
+
+namespace {
+
+std::string trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    const auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+struct LineParser {
+    const std::string& file;
+    int line;
+    std::vector<std::string> tok;
+
+    [[noreturn]] void fail(const std::string& m) const { throw ScriptError(file, line, m); }
+
+    void need(std::size_t n, const char* usage) const {
+        if (tok.size() != n) fail(std::string("expected: ") + usage);
+    }
+
+    long long integer(const std::string& s, const char* what) const {
+        long long v = 0;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec != std::errc() || p != s.data() + s.size())
+            fail(std::string("bad number for ") + what + ": " + s);
+        return v;
+    }
+
+    double number(const std::string& s, const char* what) const {
+        char* end = nullptr;
+        const double v = std::strtod(s.c_str(), &end);
+        if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v))
+            fail(std::string("bad number for ") + what + ": " + s);
+        return v;
+    }
+
+    std::string id(const std::string& s) const {
+        if (s.size() < 2 || s[0] != '@') fail("expected an object @id, found " + s);
+        return s.substr(1);
+    }
+
+    Target target(std::size_t at, const char* usage) const {
+        if (tok.size() == at + 1 && !tok[at].empty() && tok[at][0] == '@')
+            return Target{id(tok[at]), {}};
+        if (tok.size() == at + 2)
+            return Target{"", Vec2(float(number(tok[at], "x")), float(number(tok[at + 1], "y")))};
+        fail(std::string("expected: ") + usage);
+    }
+
+    Json value(const std::string& s) const {
+        if (!s.empty() && s[0] == '@') return s; // a reference, written bare
+        try {
+            return Json::parse(s);
+        } catch (const Json::parse_error&) {
+            fail("bad value (a number, \"string\", true, false, null or [list]): " + s);
+        }
+    }
+
+    Op op(const std::string& s) const {
+        if (s == "==") return Op::Eq;
+        if (s == "!=") return Op::Ne;
+        if (s == "<") return Op::Lt;
+        if (s == "<=") return Op::Le;
+        if (s == ">") return Op::Gt;
+        if (s == ">=") return Op::Ge;
+        if (s == "~=") return Op::Approx;
+        fail("unknown comparison " + s + " (== != < <= > >= ~=)");
+    }
+};
+
+Subject::Kind simpleSubject(const std::string& s, bool& found) {
+    found = true;
+    if (s == "scene.index") return Subject::Kind::SceneIndex;
+    if (s == "scene.name") return Subject::Kind::SceneName;
+    if (s == "time.scale") return Subject::Kind::TimeScale;
+    if (s == "app.quit") return Subject::Kind::AppQuit;
+    if (s == "app.opened") return Subject::Kind::AppOpened;
+    if (s == "mixer.volume") return Subject::Kind::MixerVolume;
+    if (s == "quality") return Subject::Kind::Quality;
+    found = false;
+    return Subject::Kind::SceneIndex;
+}
+
+} // namespace
+
+std::vector<std::string> tokenize(const std::string& line, const std::string& file, int lineNo) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        std::string tok;
+        int depth = 0;
+        bool inString = false;
+        while (i < line.size()) {
+            const char c = line[i];
+            if (inString) {
+                tok += c;
+                if (c == '\\' && i + 1 < line.size()) {
+                    tok += line[++i];
+                } else if (c == '"') {
+                    inString = false;
+                }
+                ++i;
+                continue;
+            }
+            if ((c == ' ' || c == '\t' || c == '\r') && depth == 0) break;
+            if (c == '"') inString = true;
+            if (c == '[') ++depth;
+            if (c == ']') --depth;
+            tok += c;
+            ++i;
+        }
+        if (inString) throw ScriptError(file, lineNo, "unterminated string");
+        if (depth != 0) throw ScriptError(file, lineNo, "unbalanced [ ]");
+        out.push_back(tok);
+    }
+    return out;
+}
+
+Script parseScript(const std::string& text, const std::string& file) {
+    Script s;
+    s.file = file;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        const std::string line = trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        LineParser p{file, lineNo, tokenize(line, file, lineNo)};
+        const std::string& w = p.tok[0];
+        Command c;
+        c.line = lineNo;
+        c.text = line;
+        using K = Command::Kind;
+        if (w == "frames") {
+            p.need(2, "frames N");
+            c.kind = K::Frames;
+            c.count = p.integer(p.tok[1], "frames");
+            if (c.count < 0) p.fail("frames needs a count of 0 or more");
+        } else if (w == "seconds") {
+            p.need(2, "seconds S");
+            c.kind = K::Seconds;
+            c.seconds = p.number(p.tok[1], "seconds");
+            if (c.seconds < 0) p.fail("seconds needs 0 or more");
+        } else if (w == "press" || w == "move" || w == "tap") {
+            c.kind = w == "press" ? K::Press : w == "move" ? K::Move : K::Tap;
+            c.target = p.target(1, (w + " @id | " + w + " X Y").c_str());
+        } else if (w == "release") {
+            p.need(1, "release");
+            c.kind = K::Release;
+        } else if (w == "axis") {
+            if (p.tok.size() == 2 && p.tok[1] == "off") {
+                c.kind = K::AxisOff;
+            } else {
+                p.need(3, "axis DX DY");
+                c.kind = K::Axis;
+                c.axes = Vec2(float(p.number(p.tok[1], "DX")), float(p.number(p.tok[2], "DY")));
+            }
+        } else if (w == "key") {
+            if (p.tok.size() == 3 && (p.tok[1] == "down" || p.tok[1] == "up")) {
+                c.kind = p.tok[1] == "down" ? K::KeyDown : K::KeyUp;
+                c.name = p.tok[2];
+            } else {
+                p.need(2, "key NAME | key down NAME | key up NAME");
+                c.kind = K::Key;
+                c.name = p.tok[1];
+            }
+        } else if (w == "click" || w == "hover" || w == "unhover") {
+            p.need(2, (w + " @id").c_str());
+            c.kind = w == "click" ? K::Click : w == "hover" ? K::Hover : K::Unhover;
+            c.target.id = p.id(p.tok[1]);
+        } else if (w == "call") {
+            if (p.tok.size() != 3 && p.tok.size() != 4)
+                p.fail("expected: call @id TYPE.ACTION [ARG]");
+            c.kind = K::Call;
+            c.target.id = p.id(p.tok[1]);
+            c.name = p.tok[2];
+            if (c.name.find('.') == std::string::npos)
+                p.fail("expected TYPE.ACTION, found " + c.name);
+            if (p.tok.size() == 4) {
+                c.hasArg = true;
+                c.arg = p.tok[3];
+            }
+        } else if (w == "setting") {
+            p.need(3, "setting KEY VALUE");
+            c.kind = K::Setting;
+            c.name = p.tok[1];
+            const long long v = p.integer(p.tok[2], "setting");
+            if (v < INT32_MIN || v > INT32_MAX) p.fail("setting values are 32-bit integers");
+            c.intValue = int(v);
+        } else if (w == "load") {
+            p.need(2, "load INDEX|NAME");
+            c.kind = K::Load;
+            const std::string& a = p.tok[1];
+            if (!a.empty() && (std::isdigit(static_cast<unsigned char>(a[0])) || a[0] == '-')) {
+                c.byIndex = true;
+                c.intValue = int(p.integer(a, "load"));
+            } else {
+                c.name = a.size() >= 2 && a.front() == '"' ? p.value(a).get<std::string>() : a;
+            }
+        } else if (w == "restart") {
+            p.need(1, "restart");
+            c.kind = K::Restart;
+        } else if (w == "inspect") {
+            if (p.tok.size() != 2 && p.tok.size() != 3) p.fail("expected: inspect @id [PATH]");
+            c.kind = K::Inspect;
+            c.subject =
+                Subject{Subject::Kind::Object, p.id(p.tok[1]), p.tok.size() == 3 ? p.tok[2] : ""};
+        } else if (w == "expect") {
+            c.kind = K::Expect;
+            if (p.tok.size() < 2) p.fail("expected: expect SUBJECT OP VALUE");
+            std::size_t at;
+            bool simple = false;
+            const Subject::Kind sk = simpleSubject(p.tok[1], simple);
+            if (p.tok[1] == "log") {
+                p.need(3, "expect log \"TEXT\"");
+                const Json v = p.value(p.tok[2]);
+                if (!v.is_string()) p.fail("expect log needs a \"quoted text\"");
+                c.subject = Subject{Subject::Kind::Log, "", v.get<std::string>()};
+                s.commands.push_back(std::move(c));
+                continue;
+            } else if (!p.tok[1].empty() && p.tok[1][0] == '@') {
+                if (p.tok.size() < 3) p.fail("expected: expect @id PATH OP VALUE");
+                c.subject = Subject{Subject::Kind::Object, p.id(p.tok[1]), p.tok[2]};
+                at = 3;
+            } else if (p.tok[1] == "setting") {
+                if (p.tok.size() < 3) p.fail("expected: expect setting KEY OP VALUE");
+                c.subject = Subject{Subject::Kind::Setting, "", p.tok[2]};
+                at = 3;
+            } else if (simple) {
+                c.subject = Subject{sk, "", ""};
+                at = 2;
+            } else {
+                p.fail("unknown subject " + p.tok[1]);
+            }
+            if (p.tok.size() < at + 2) p.fail("expected: expect SUBJECT OP VALUE");
+            c.op = p.op(p.tok[at]);
+            c.value = p.value(p.tok[at + 1]);
+            if (p.tok.size() == at + 3) {
+                if (c.op != Op::Approx) p.fail("only ~= takes a tolerance");
+                c.tolerance = p.number(p.tok[at + 2], "tolerance");
+            } else if (p.tok.size() > at + 3) {
+                p.fail("too many words after the value");
+            }
+        } else {
+            p.fail("unknown command " + w);
+        }
+        s.commands.push_back(std::move(c));
+    }
+    return s;
+}
+
+} // namespace qt::runner

@@ -1,0 +1,97 @@
+// The runner's script language: one command a line, '#' comments. Parsing checks every line up
+// front (unknown command, bad number, malformed value) so a bad script fails before it runs.
+#pragma once
+
+#include "platform/reflect.hpp"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qt::runner {
+
+/// A fault of the script itself: the runner exits 2 with "FILE:LINE: message".
+class ScriptError : public std::runtime_error {
+  public:
+    ScriptError(const std::string& file, int line, const std::string& message)
+        : std::runtime_error(file + ":" + std::to_string(line) + ": " + message) {}
+};
+
+/// Where a pointer command aims: an object's screen point, or pixels.
+struct Target {
+    std::string id; // without '@'; empty when `point` is used
+    Vec2 point{0, 0};
+};
+
+enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Approx };
+
+struct Subject {
+    enum class Kind {
+        Object,
+        Setting,
+        SceneIndex,
+        SceneName,
+        TimeScale,
+        AppQuit,
+        AppOpened,
+        MixerVolume,
+        Quality,
+        Log
+    } kind;
+    std::string id;   // Object
+    std::string path; // Object (may be empty for inspect), Setting key, Log text
+};
+
+struct Command {
+    enum class Kind {
+        Frames,
+        Seconds,
+        Press,
+        Move,
+        Release,
+        Tap,
+        Axis,
+        AxisOff,
+        KeyDown,
+        KeyUp,
+        Key,
+        Click,
+        Hover,
+        Unhover,
+        Call,
+        Setting,
+        Load,
+        Inspect,
+        Expect,
+        Restart
+    } kind;
+    int line = 0;
+    std::string text; // the line as written, trimmed
+    long long count = 0;
+    double seconds = 0;
+    Target target;
+    Vec2 axes{0, 0};
+    std::string name; // key name, setting key, load name, call TYPE.ACTION
+    std::string arg;  // call argument token (raw)
+    bool hasArg = false;
+    int intValue = 0; // setting value, load index
+    bool byIndex = false;
+    Subject subject;
+    Op op = Op::Eq;
+    Json value;
+    double tolerance = 1e-4;
+};
+
+struct Script {
+    std::string file;
+    std::vector<Command> commands;
+};
+
+/// Parse a script's text. Throws ScriptError.
+Script parseScript(const std::string& text, const std::string& file);
+/// Split a line into tokens: whitespace separates, "quoted strings" and [bracketed values] stay
+/// whole.
+std::vector<std::string> tokenize(const std::string& line, const std::string& file, int lineNo);
+
+} // namespace qt::runner

@@ -1,0 +1,250 @@
+// Reading subjects and comparing values.
+#include "subjects.hpp"
+
+#include "platform/audio.hpp"
+#include "platform/transform.hpp"
+
+#include <cmath>
+
+namespace qt::runner {
+
+namespace {
+
+// "Type.field[2].sub" → ["Type", "field", 2, "sub"] (indices as numbers).
+std::vector<Json> splitPath(const std::string& path) {
+    std::vector<Json> out;
+    std::string cur;
+    auto flush = [&] {
+        if (!cur.empty()) out.push_back(cur);
+        cur.clear();
+    };
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        if (c == '.') {
+            flush();
+        } else if (c == '[') {
+            flush();
+            const auto close = path.find(']', i);
+            if (close == std::string::npos) throw SubjectError{"unbalanced [ in path " + path};
+            const std::string n = path.substr(i + 1, close - i - 1);
+            if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos)
+                throw SubjectError{"bad index [" + n + "] in path " + path};
+            out.push_back(std::stoll(n));
+            i = close;
+        } else {
+            cur += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+Json vec(Vec3 v) {
+    return FieldCodec<Vec3>::dump(v);
+}
+
+Json builtIn(const GameObject& o, const std::string& name, bool& found) {
+    found = true;
+    const Transform& t = o.transform();
+    if (name == "active") return o.activeSelf();
+    if (name == "activeInHierarchy") return o.activeInHierarchy();
+    if (name == "exists") return true;
+    if (name == "name") return o.name;
+    if (name == "tag") return o.tag;
+    if (name == "layer") return o.layer;
+    if (name == "parent") return t.parent() ? objectJson(&t.parent()->gameObject()) : Json(nullptr);
+    if (name == "position") return vec(t.position());
+    if (name == "localPosition") return vec(t.localPosition());
+    if (name == "euler") return vec(t.eulerAngles());
+    if (name == "localEuler") return vec(t.localEulerAngles());
+    if (name == "localScale") return vec(t.localScale());
+    if (name == "childCount") return t.childCount();
+    found = false;
+    return nullptr;
+}
+
+Json componentJson(const Component& c) {
+    const TypeInfo* info = c.typeInfo();
+    Json j = Json::object();
+    j["type"] = std::string(c.typeName());
+    j["enabled"] = c.enabled;
+    if (info && info->constSelf) {
+        Json body = info->dump(info->constSelf(&c));
+        for (auto it = body.begin(); it != body.end(); ++it) j[it.key()] = it.value();
+    }
+    return j;
+}
+
+} // namespace
+
+Json objectSnapshot(const GameObject& o) {
+    Json j = Json::object();
+    bool f;
+    for (const char* k : {"name", "tag", "layer", "active", "activeInHierarchy", "parent",
+                          "position", "euler", "localPosition", "localEuler", "localScale"})
+        j[k] = builtIn(o, k, f);
+    Json comps = Json::array();
+    for (const auto& c : o.components()) comps.push_back(componentJson(*c));
+    j["components"] = comps;
+    return j;
+}
+
+Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& knownIds) {
+    using K = Subject::Kind;
+    switch (s.kind) {
+    case K::Setting: {
+        auto v = engine.settings().get(s.path);
+        return v ? Json(*v) : Json(nullptr);
+    }
+    case K::SceneIndex:
+        return engine.activeSceneIndex();
+    case K::SceneName:
+        return engine.activeSceneName();
+    case K::TimeScale:
+        return floatJson(engine.time().timeScale);
+    case K::AppQuit:
+        return engine.quitRequested();
+    case K::AppOpened:
+        return engine.lastOpenedUrl().empty() ? Json(nullptr) : Json(engine.lastOpenedUrl());
+    case K::MixerVolume: {
+        AudioMixer* m = engine.mixer();
+        return m ? floatJson(m->getFloat("volume")) : Json(nullptr);
+    }
+    case K::Quality:
+        return engine.qualityLevel();
+    case K::Log:
+        return nullptr;
+    case K::Object:
+        break;
+    }
+    GameObject* o = engine.findById(s.id);
+    const std::vector<Json> path = splitPath(s.path);
+    if (!o) {
+        if (!knownIds.count(s.id)) throw SubjectError{"unknown object @" + s.id};
+        if (path.size() == 1 && path[0] == "exists") return false;
+        if (path.empty()) return nullptr;
+        // Still check the path names something, so a typo is not mistaken for a gone object.
+        if (path[0].is_string() &&
+            TypeRegistry::global().find(path[0].get<std::string>()) == nullptr) {
+            static const std::set<std::string> builtins{"active",        "activeInHierarchy",
+                                                        "exists",        "name",
+                                                        "tag",           "layer",
+                                                        "parent",        "position",
+                                                        "localPosition", "euler",
+                                                        "localEuler",    "localScale",
+                                                        "childCount"};
+            if (!builtins.count(path[0].get<std::string>()))
+                throw SubjectError{"unknown field path " + s.path};
+        }
+        return nullptr;
+    }
+    if (path.empty()) return objectSnapshot(*o);
+    if (!path[0].is_string()) throw SubjectError{"unknown field path " + s.path};
+    const std::string head = path[0].get<std::string>();
+    bool found = false;
+    Json cur = builtIn(*o, head, found);
+    std::size_t at = 1;
+    if (!found) {
+        const TypeInfo* info = TypeRegistry::global().find(head);
+        if (!info || info->isRecord)
+            throw SubjectError{"unknown field path " + s.path + " (no type " + head + ")"};
+        const Component* comp = nullptr;
+        for (const auto& c : o->components())
+            if (c->typeInfo() == info) {
+                comp = c.get();
+                break;
+            }
+        if (!comp) {
+            // The type exists but this object lacks it: the path is valid, the value absent.
+            if (path.size() >= 2 && path[1].is_string()) {
+                const std::string f = path[1].get<std::string>();
+                if (f != "enabled" && !info->findField(f) && !info->findProperty(f))
+                    throw SubjectError{"unknown field path " + s.path};
+            }
+            return nullptr;
+        }
+        cur = componentJson(*comp);
+        cur.erase("type");
+    }
+    for (; at < path.size(); ++at) {
+        const Json& seg = path[at];
+        if (seg.is_number()) {
+            if (!cur.is_array()) {
+                if (cur.is_null()) return nullptr;
+                throw SubjectError{"unknown field path " + s.path + " (not a list)"};
+            }
+            const auto i = seg.get<std::size_t>();
+            if (i >= cur.size()) return nullptr;
+            Json next = cur[i];
+            cur = std::move(next);
+        } else {
+            const std::string k = seg.get<std::string>();
+            if (cur.is_null()) return nullptr;
+            if (!cur.is_object()) {
+                // x, y, z (r, g, b, a) of a vector
+                static const std::string names = "xyzw";
+                if (cur.is_array() && k.size() == 1 && names.find(k[0]) != std::string::npos &&
+                    names.find(k[0]) < cur.size()) {
+                    Json next = cur[names.find(k[0])];
+                    cur = std::move(next);
+                    continue;
+                }
+                throw SubjectError{"unknown field path " + s.path};
+            }
+            if (!cur.contains(k)) {
+                // Animator parameters never set read as their defaults.
+                if (!found && head == "Animator" && at == 2 && path[1].is_string()) {
+                    const std::string m = path[1].get<std::string>();
+                    if (m == "floats" || m == "triggers") return 0;
+                    if (m == "bools") return false;
+                }
+                throw SubjectError{"unknown field path " + s.path};
+            }
+            Json next = cur[k];
+            cur = std::move(next);
+        }
+    }
+    return cur;
+}
+
+namespace {
+bool approx(const Json& a, const Json& b, double tol) {
+    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= tol;
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!approx(a[i], b[i], tol)) return false;
+        return true;
+    }
+    return a == b;
+}
+} // namespace
+
+bool compare(const Json& actual, Op op, const Json& expected, double tolerance) {
+    switch (op) {
+    case Op::Eq:
+        return actual == expected;
+    case Op::Ne:
+        return actual != expected;
+    case Op::Approx:
+        return approx(actual, expected, tolerance);
+    default:
+        break;
+    }
+    if (!actual.is_number() || !expected.is_number()) return false;
+    const double a = actual.get<double>(), b = expected.get<double>();
+    switch (op) {
+    case Op::Lt:
+        return a < b;
+    case Op::Le:
+        return a <= b;
+    case Op::Gt:
+        return a > b;
+    case Op::Ge:
+        return a >= b;
+    default:
+        return false;
+    }
+}
+
+} // namespace qt::runner

@@ -1,0 +1,29 @@
+// What inspect and expect read: objects by path, settings, scene, time, app, mixer, quality.
+#pragma once
+
+#include "script.hpp"
+
+#include "content/scene_file.hpp"
+#include "platform/engine.hpp"
+
+#include <set>
+#include <string>
+
+namespace qt::runner {
+
+/// A subject the script names that does not exist (unknown @id, unknown field path): exit 2.
+struct SubjectError {
+    std::string message;
+};
+
+/// The current value of a subject. `knownIds` are ids that objects of this run's scenes had: such
+/// an object that is gone reads `exists` false and every other path null. Throws SubjectError.
+Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& knownIds);
+
+/// The whole of an object, as `inspect @id` prints it.
+Json objectSnapshot(const GameObject& o);
+
+/// Does `actual OP expected` hold (`~=` within `tolerance`)?
+bool compare(const Json& actual, Op op, const Json& expected, double tolerance);
+
+} // namespace qt::runner

@@ -1,0 +1,80 @@
+// Script tests: find the scene a script names and run it.
+#include "test_command.hpp"
+
+#include "runner.hpp"
+#include "script.hpp"
+
+#include <fstream>
+#include <iostream>
+
+namespace qt::runner {
+
+int testScript(const std::filesystem::path& scriptPath, std::ostream& out, std::ostream& err) {
+    std::ifstream f(scriptPath);
+    if (!f) {
+        err << scriptPath.string() << ": cannot read the script\n";
+        return 2;
+    }
+    Options o;
+    o.script = scriptPath.string();
+    const auto dir = scriptPath.parent_path();
+    std::string first;
+    int lineNo = 0;
+    while (std::getline(f, first)) {
+        ++lineNo;
+        if (first.find_first_not_of(" \t\r") != std::string::npos) break;
+    }
+    if (first.rfind("#!", 0) == 0) {
+        try {
+            auto tok = tokenize(first.substr(2), scriptPath.string(), lineNo);
+            if (tok.size() < 2 || tok[0] != "run")
+                throw ScriptError(scriptPath.string(), lineNo, "expected: #! run FILE [options]");
+            o.content = dir / tok[1];
+            for (std::size_t i = 2; i < tok.size(); ++i) {
+                const std::string& k = tok[i];
+                auto value = [&]() -> std::string {
+                    if (i + 1 >= tok.size())
+                        throw ScriptError(scriptPath.string(), lineNo, k + " needs a value");
+                    return tok[++i];
+                };
+                if (k == "--scene") {
+                    o.scene = value();
+                } else if (k == "--dt") {
+                    o.dt = std::stod(value());
+                } else if (k == "--seed") {
+                    o.seed = std::stoull(value());
+                } else if (k == "--screen") {
+                    auto s = parseScreen(value());
+                    if (!s) throw ScriptError(scriptPath.string(), lineNo, "--screen needs WxH");
+                    o.screen = *s;
+                    o.screenGiven = true;
+                } else {
+                    throw ScriptError(scriptPath.string(), lineNo, "unknown option " + k);
+                }
+            }
+        } catch (const ScriptError& e) {
+            err << e.what() << '\n';
+            return 2;
+        } catch (const std::exception& e) {
+            err << scriptPath.string() << ":" << lineNo << ": bad option value (" << e.what()
+                << ")\n";
+            return 2;
+        }
+    } else {
+        std::string stem = scriptPath.stem().string();
+        const auto scene = dir / (stem + ".scene.json");
+        const auto game = dir / "game.json";
+        if (std::filesystem::exists(scene)) {
+            o.content = scene;
+        } else if (std::filesystem::exists(game)) {
+            o.content = game;
+        } else {
+            err << scriptPath.string() << ": no #! run line, and neither "
+                << scene.filename().string() << " nor game.json beside it\n";
+            return 2;
+        }
+    }
+    return run(o, out, err);
+}
+
+} // namespace qt::runner

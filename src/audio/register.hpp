@@ -1,0 +1,7 @@
+// The audio types that scene files may name.
+#pragma once
+
+namespace qt {
+class TypeRegistry;
+void registerAudioTypes(TypeRegistry& r);
+} // namespace qt

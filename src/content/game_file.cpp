@@ -1,0 +1,95 @@
+// Game file reading.
+#include "content/game_file.hpp"
+
+#include <cstring>
+
+namespace qt {
+
+bool isGameFile(const Json& j) {
+    return j.is_object() && j.contains("scenes");
+}
+
+namespace {
+[[noreturn]] void fail(const std::filesystem::path& p, const std::string& where,
+                       const std::string& expected, const Json& found) {
+    throw LoadError(p.string() + ": " + where + ": expected " + expected + ", found " +
+                    describeJson(found));
+}
+
+std::string sceneName(const std::filesystem::path& file) {
+    try {
+        Json j = readJsonFile(file);
+        if (j.is_object() && j.contains("name") && j["name"].is_string())
+            return j["name"].get<std::string>();
+    } catch (const LoadError&) {
+    }
+    std::string stem = file.filename().string();
+    for (const char* ext : {".scene.json", ".json"})
+        if (stem.size() > std::strlen(ext) && stem.ends_with(ext))
+            return stem.substr(0, stem.size() - std::strlen(ext));
+    return stem;
+}
+} // namespace
+
+GameFile parseGameFile(const Json& j, const std::filesystem::path& path) {
+    if (!j.is_object()) fail(path, "/", "a game file object", j);
+    GameFile g;
+    g.path = path;
+    const auto dir = path.parent_path();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        const Json& v = it.value();
+        if (k == "scenes") {
+            if (!v.is_array() || v.empty())
+                fail(path, "/scenes", "a non-empty list of scene files", v);
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (!v[i].is_string())
+                    fail(path, "/scenes/" + std::to_string(i), "a scene file path", v[i]);
+                const auto file = dir / v[i].get<std::string>();
+                g.scenes.push_back(SceneEntry{sceneName(file), file.string()});
+            }
+        } else if (k == "pages") {
+            if (!v.is_object()) fail(path, "/pages", "an object of addresses", v);
+            for (auto p = v.begin(); p != v.end(); ++p) {
+                if (!p.value().is_string())
+                    fail(path, "/pages/" + p.key(), "an address", p.value());
+                g.pages[p.key()] = p.value().get<std::string>();
+            }
+        } else if (k == "screen") {
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
+                v[0].get<double>() < 1 || v[1].get<double>() < 1 || v[0].get<double>() > 16384 ||
+                v[1].get<double>() > 16384)
+                fail(path, "/screen", "[width, height] in pixels", v);
+            g.screen = Vec2(v[0].get<float>(), v[1].get<float>());
+        } else if (k == "qualityLevels") {
+            if (!v.is_array()) fail(path, "/qualityLevels", "a list of names", v);
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (!v[i].is_string())
+                    fail(path, "/qualityLevels/" + std::to_string(i), "a name", v[i]);
+                g.qualityLevels.push_back(v[i].get<std::string>());
+            }
+        } else if (k == "quality") {
+            if (!v.is_number_integer()) fail(path, "/quality", "a quality index", v);
+            g.quality = v.get<int>();
+        } else {
+            throw LoadError(path.string() + ": /" + k +
+                            ": unknown key (a game file has scenes, pages, screen, qualityLevels, "
+                            "quality)");
+        }
+    }
+    if (g.scenes.empty()) throw LoadError(path.string() + ": /scenes: a game file needs scenes");
+    return g;
+}
+
+GameFile loadGameFile(const std::filesystem::path& path) {
+    return parseGameFile(readJsonFile(path), path);
+}
+
+GameFile singleSceneGame(const std::filesystem::path& scenePath) {
+    GameFile g;
+    g.path = scenePath;
+    g.scenes.push_back(SceneEntry{sceneName(scenePath), scenePath.string()});
+    return g;
+}
+
+} // namespace qt

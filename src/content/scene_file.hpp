@@ -1,0 +1,39 @@
+// Scene files: objects, their components with designer-set values, templates and materials.
+//
+// Loading runs in two passes over staged objects: the first creates every object and component
+// (so references can point forward), the second loads the fields and resolves "@id" references by
+// the field's type. Any fault is one LoadError naming the file and the JSON path
+// (/objects/3/components/1/speed), what was expected and what was found; nothing of the scene is
+// kept and the running scene stays.
+#pragma once
+
+#include "content/game_file.hpp"
+#include "content/json_text.hpp"
+#include "platform/engine.hpp"
+
+#include <set>
+#include <string>
+
+namespace qt {
+
+/// Build the scene described by `j` (from `file`) into `engine` as build index `index`; a scene
+/// without a "name" takes `fallbackName`. Throws LoadError; on a throw the engine's staged objects
+/// must be discarded by the caller (Engine::loadSceneNow does).
+void buildScene(Engine& engine, const Json& j, const std::string& file, int index,
+                const std::string& fallbackName);
+
+/// The engine's scene loader over a game file's build list.
+class ContentLoader : public SceneLoader {
+  public:
+    bool load(Engine& engine, int index, const SceneEntry& entry, std::string& error) override;
+    /// Ids of the objects of the last scene loaded (scripts may name them after they are gone).
+    const std::set<std::string>& lastIds() const { return lastIds_; }
+
+  private:
+    std::set<std::string> lastIds_;
+};
+
+/// Load a game file into an engine: build list, pages, defaults. Throws LoadError.
+void installGame(Engine& engine, const GameFile& game, ContentLoader& loader);
+
+} // namespace qt
