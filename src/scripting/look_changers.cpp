@@ -1,0 +1,38 @@
+// Trigger volumes that change materials and layers of listed objects.
+#include "scripting/look_changers.hpp"
+
+#include "platform/tags.hpp"
+
+namespace qt {
+
+namespace {
+// An unset material is a content error, raised by setMaterial at the first renderer.
+void wear(const std::vector<Ref<MeshRenderer>>& renderers, const MaterialRef& m) {
+    for (const Ref<MeshRenderer>& r : renderers) r->setMaterial(m.name);
+}
+} // namespace
+
+void colorOnTrigger::onOverlapBegin(Collider& other) {
+    if (hasTag(other, "Player")) wear(mat, col1);
+}
+
+void colorOnTrigger::onOverlapEnd(Collider& other) {
+    if (hasTag(other, "Player")) wear(mat, col2);
+}
+
+void colorOnTrigger::reflect(TypeBuilder<colorOnTrigger>& t) {
+    t.field("col1", &colorOnTrigger::col1)
+        .field("col2", &colorOnTrigger::col2)
+        .field("mat", &colorOnTrigger::mat);
+}
+
+void LayerChanger::onOverlapBegin(Collider& other) {
+    if (!hasTag(other, "Player")) return;
+    for (const Ref<GameObject>& o : bodyC) o->layer = layerNum;
+}
+
+void LayerChanger::reflect(TypeBuilder<LayerChanger>& t) {
+    t.field("layerNum", &LayerChanger::layerNum).field("bodyC", &LayerChanger::bodyC);
+}
+
+} // namespace qt
