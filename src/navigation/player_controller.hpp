@@ -1,6 +1,7 @@
 // The heroine's controller: standing block, tap-to-walk search, route building and following.
 #pragma once
 
+#include "navigation/route_search.hpp"
 #include "platform/behaviour.hpp"
 
 #include <vector>
@@ -9,6 +10,7 @@ namespace qt {
 
 class rotar;
 class playerposition;
+class Walkable;
 
 class PlayerController final : public Behaviour {
     QT_COMPONENT(PlayerController)
@@ -26,15 +28,41 @@ class PlayerController final : public Behaviour {
     void onTick() override;
     void onDebugDraw(DebugDraw& draw) override;
 
-    void FindPath();
+    /// One search from currentCube to clickedCube, then BuildPath(). Returns false when the
+    /// standing block has no active connection (the search has no first block; nothing follows).
+    /// Precondition: currentCube and clickedCube carry a Walkable.
+    bool FindPath();
+    /// The expansion passes of the search started by FindPath.
+    void ExploreCube();
+    /// finalPath from this search's links; FollowPath() when they lead back to currentCube.
     void BuildPath();
     void FollowPath();
     void Clear();
     void RayCastDown();
+    /// The animator float "Blend" of the first animator on the heroine or below.
     float GetBlend();
     void SetBlend(float x);
 
     static void reflect(TypeBuilder<PlayerController>& t);
+
+  private:
+    void handleTap();
+    /// Number the blocks of the scene and copy their connections into graph_.
+    void buildGraph();
+    /// The dense number of a block transform, or -1.
+    int blockIndex(const Transform* t) const;
+    /// Copy the links of this search into the blocks' previousBlock.
+    void storeLinks();
+
+    // Search state, kept between taps so that a search allocates nothing once warmed up.
+    WalkGraph graph_;
+    RouteSearch search_;
+    std::vector<Walkable*> blocks_;
+    std::vector<int> slotToBlock_;     // handle slot of a block's transform -> block number
+    std::vector<std::uint32_t> slots_; // the slots set in slotToBlock_ by the last build
+    std::vector<int> route_;
+    std::size_t bound_ = 0;
+    int start_ = -1, goal_ = -1;
 };
 
 } // namespace qt

@@ -1,0 +1,132 @@
+// The level manager's frame: path conditions always, then (unless the heroine walks) the arrow-key
+// quarter turns, object hiding and the R reload; plus the button turn of the second pivot.
+#include "navigation/game_manager.hpp"
+
+#include "navigation/player_controller.hpp"
+#include "navigation/walkable.hpp"
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+
+namespace qt {
+
+void GameManager::onSpawn() {
+    instance = this;
+}
+
+void GameManager::applyPathConditions() {
+    for (const PathCondition& pc : pathConditions) {
+        std::size_t holding = 0;
+        for (const Condition& c : pc.conditions)
+            if (eulerEqual(c.conditionObject->eulerAngles(), c.eulerAngle)) ++holding;
+        const bool open = holding == pc.conditions.size();
+        for (const SinglePath& p : pc.paths) p.block->path(p.index).active = open;
+    }
+}
+
+Transform* GameManager::mainPivot() const {
+    if (pivots.empty()) return nullptr;
+    return &*pivots[0];
+}
+
+Transform& GameManager::needMainPivot() const {
+    Transform* p = mainPivot();
+    if (!p) throw ContentError("pivots lists no main pivot");
+    return *p;
+}
+
+void GameManager::quarterTurn(Vec3 axis, float degrees) {
+    Transform* pivot = mainPivot();
+    if (!pivot) return;
+    // A turn still running jumps to its end first, so turns always add up to whole quarter turns.
+    engine().tweens().complete(*pivot);
+    engine().tweens().play(rotateBy(*pivot, axis, degrees, 0.6f).setEase(Ease::OutBack));
+}
+
+void GameManager::onTick() {
+    applyPathConditions();
+    // A level without a heroine keeps its conditions and nothing else.
+    const PlayerController* pc = player.get();
+    if (!pc || pc->walking) return;
+
+    const Input& in = input();
+    if (in.keyDown("Right") || in.keyDown("Left"))
+        quarterTurn(Vec3(0, 1, 0), in.keyHeld("Right") ? 90.0f : -90.0f);
+    if (in.keyDown("Up") || in.keyDown("Down"))
+        quarterTurn(Vec3(1, 0, 0), in.keyHeld("Up") ? 90.0f : -90.0f);
+
+    if (Transform* pivot = mainPivot()) {
+        for (const Ref<Transform>& o : objectsToHide) {
+            const float y = pivot->eulerAngles().y;
+            o->gameObject().setActive(y > 45.0f && y < 135.0f);
+        }
+    }
+
+    if (in.keyDown("R")) engine().loadScene(engine().activeSceneName(), true);
+}
+
+void GameManager::RotateRightPivot() {
+    if (pivots.size() < 2) return;
+    Transform& p = *pivots[1];
+    engine().tweens().complete(p);
+    engine().tweens().play(rotateTo(p, eulerToQuat(Vec3(0, 0, 90)), 0.6f).setEase(Ease::OutBack));
+}
+
+float GameManager::pointerAngle(Transform& pivot) const {
+    Camera* cam = engine().mainCamera();
+    if (!cam) throw ContentError("no main camera to place the pivot on screen");
+    const Vec3 s = cam->worldToScreenPoint(pivot.position(), engine().screenSize());
+    return screenAngle(input().pointerPosition() - Vec2(s.x, s.y));
+}
+
+void GameManager::MouseDown() {
+    Transform& pivot = needMainPivot();
+    OriginalRotation = pivot.rotation();
+    startAngle = pointerAngle(pivot);
+}
+
+void GameManager::MouseHeld() {
+    Transform& pivot = needMainPivot();
+    const float a = pointerAngle(pivot) - startAngle;
+    const float y = quatToEuler(angleAxis(a, pivot.up())).y;
+    pivot.setRotation(OriginalRotation * eulerToQuat(Vec3(0, -y, 0)));
+}
+
+void GameManager::Dag() {
+    // Both halves ask for the press frame: on it both run, on every other frame neither.
+    if (input().pointerDown()) MouseDown();
+    if (input().pointerDown()) MouseHeld();
+}
+
+void GameManager::did() {
+    OriginalRotation = needMainPivot().rotation();
+}
+
+void GameManager::Upper() {
+    Transform& pivot = needMainPivot();
+    const Vec3 e = pivot.eulerAngles();
+    pivot.setEulerAngles(Vec3(roundQuarter(e.x), roundQuarter(e.y), roundQuarter(e.z)));
+}
+
+void GameManager::Dragg() {
+    const float v = input().axis("Mouse X");
+    if (v == 0.0f) return;
+    needMainPivot().rotate(Vec3(0, v > 0 ? 15.0f : -15.0f, 0), Space::Self);
+}
+
+void GameManager::reflect(TypeBuilder<GameManager>& t) {
+    t.field("player", &GameManager::player)
+        .field("pathConditions", &GameManager::pathConditions)
+        .field("pivots", &GameManager::pivots)
+        .field("objectsToHide", &GameManager::objectsToHide)
+        .field("OriginalRotation", &GameManager::OriginalRotation)
+        .field("startAngle", &GameManager::startAngle)
+        .action("RotateRightPivot", &GameManager::RotateRightPivot)
+        .action("Dag", &GameManager::Dag)
+        .action("MouseDown", &GameManager::MouseDown)
+        .action("MouseHeld", &GameManager::MouseHeld)
+        .action("did", &GameManager::did)
+        .action("Upper", &GameManager::Upper)
+        .action("Dragg", &GameManager::Dragg);
+}
+
+} // namespace qt

@@ -1,0 +1,42 @@
+// The random test layout: cells every 2 units over width × height, one draw per cell.
+#include "navigation/level_generator.hpp"
+
+#include "platform/engine.hpp"
+
+namespace qt {
+
+void LevelGenerator::onBegin() {
+    GenerateLevel();
+}
+
+void LevelGenerator::GenerateLevel() {
+    if (width < 0) return;
+    const float halfW = float(width) * 0.5f;
+    const float halfH = float(height) * 0.5f;
+    const Quat unrotated{1, 0, 0, 0};
+    for (int x = 0; x <= width; x += 2) {
+        for (int z = 0; z <= height; z += 2) {
+            // One draw per cell, also once the player stands somewhere.
+            const float r = engine().random().value();
+            if (r > 0.7f) {
+                engine().instantiate(*wall, &transform(),
+                                     Vec3(float(x) - halfW, 1, float(z) - halfH), unrotated);
+            } else if (!playerSpawned) {
+                engine().instantiate(*player, nullptr,
+                                     Vec3(float(x) - halfW, 1.25f, float(z) - halfH), unrotated);
+                playerSpawned = true;
+            }
+        }
+    }
+}
+
+void LevelGenerator::reflect(TypeBuilder<LevelGenerator>& t) {
+    t.field("width", &LevelGenerator::width)
+        .field("height", &LevelGenerator::height)
+        .field("wall", &LevelGenerator::wall)
+        .field("player", &LevelGenerator::player)
+        .field("playerSpawned", &LevelGenerator::playerSpawned)
+        .action("GenerateLevel", &LevelGenerator::GenerateLevel);
+}
+
+} // namespace qt

@@ -1,0 +1,21 @@
+// The scripted walker: a fixed forward speed along its own +z, stepped with physics.
+#include "navigation/move_player.hpp"
+
+#include "platform/engine.hpp"
+
+namespace qt {
+
+void movePlayer::onBegin() {
+    anim = gameObject().getComponent<Animator>();
+    anim->setFloat("Blend", 0.5f);
+}
+
+void movePlayer::onPhysicsTick() {
+    transform().translate(Vec3(0, 0, 1) * (speed * time().fixedDeltaTime), Space::Self);
+}
+
+void movePlayer::reflect(TypeBuilder<movePlayer>& t) {
+    t.field("speed", &movePlayer::speed).field("anim", &movePlayer::anim);
+}
+
+} // namespace qt

@@ -1,0 +1,38 @@
+// Block triggers: the block a trigger reports follows its parent, and every entry of the probe
+// writes that block into the heroine's controller and probe (no once-only latch).
+#include "navigation/test_trigger.hpp"
+
+#include "navigation/player_controller.hpp"
+#include "navigation/player_position.hpp"
+#include "platform/physics.hpp"
+#include "platform/tags.hpp"
+
+namespace qt {
+
+void testTrigger::onBegin() {
+    parentCube = transform().parent();
+}
+
+void testTrigger::onTick() {
+    parentCube = transform().parent();
+}
+
+void testTrigger::onOverlapBegin(Collider& other) {
+    if (!hasTag(other, "Player")) return;
+    log("This is Player");
+    GameObject& probe = other.gameObject();
+    auto* pc = probe.getComponentInParent<PlayerController>();
+    if (!pc)
+        throw ContentError("the Player collider \"" + probe.name + "\" has no PlayerController");
+    pc->currentCube = parentCube;
+    auto* pos = probe.getComponent<playerposition>();
+    if (!pos)
+        throw ContentError("the Player collider \"" + probe.name + "\" has no playerposition");
+    pos->standPoint = parentCube;
+}
+
+void testTrigger::reflect(TypeBuilder<testTrigger>& t) {
+    t.field("parentCube", &testTrigger::parentCube);
+}
+
+} // namespace qt

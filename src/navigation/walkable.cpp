@@ -1,0 +1,58 @@
+// Walk points, connection look-up and the walk-graph debug drawing of a block.
+#include "navigation/walkable.hpp"
+
+#include "platform/debug_draw.hpp"
+#include "platform/handle.hpp"
+#include "platform/transform.hpp"
+
+#include <string>
+
+namespace qt {
+
+void WalkPath::reflect(TypeBuilder<WalkPath>& t) {
+    t.field("target", &WalkPath::target).field("active", &WalkPath::active);
+}
+
+Vec3 Walkable::GetWalkPoint() const {
+    const Transform& tr = transform();
+    const Vec3 up = tr.up();
+    const float s = isStair ? stairOffset : 0.0f;
+    // Two steps, as designers reason about it: lift by the offset, then lower a stair.
+    const Vec3 q = tr.position() + up * walkPointOffset;
+    return q - up * s;
+}
+
+WalkPath& Walkable::path(int index) {
+    if (index < 0 || index >= int(possiblePaths.size()))
+        throw ContentError("index " + std::to_string(index) + " outside possiblePaths (" +
+                           std::to_string(possiblePaths.size()) + " entries)");
+    return possiblePaths[std::size_t(index)];
+}
+
+void Walkable::onDebugDraw(DebugDraw& draw) {
+    const Vec3 from = GetWalkPoint();
+    draw.sphere(from, 0.1f, Color(0.5f, 0.5f, 0.5f, 1));
+    for (const WalkPath& p : possiblePaths) {
+        Transform* target = p.target.get();
+        if (!target) return; // an unfinished list: draw what is wired so far
+        const Walkable* w = target->gameObject().getComponent<Walkable>();
+        if (!w) continue;
+        draw.line(from, w->GetWalkPoint(), p.active ? Color(0, 0, 0, 1) : Color(0, 0, 0, 0));
+    }
+}
+
+void Walkable::reflect(TypeBuilder<Walkable>& t) {
+    t.field("possiblePaths", &Walkable::possiblePaths)
+        .field("previousBlock", &Walkable::previousBlock)
+        .field("isStair", &Walkable::isStair)
+        .field("movingGround", &Walkable::movingGround)
+        .field("isButton", &Walkable::isButton)
+        .field("dontRotate", &Walkable::dontRotate)
+        .field("isLadder", &Walkable::isLadder)
+        .field("walkPointOffset", &Walkable::walkPointOffset)
+        .field("stairOffset", &Walkable::stairOffset)
+        .field("ladderOffset", &Walkable::ladderOffset)
+        .property("walkPoint", [](const Walkable& w) { return w.GetWalkPoint(); });
+}
+
+} // namespace qt
