@@ -1,5 +1,8 @@
-// Animator parameters.
+// Animator parameters, the controller field and the Animator's public actions.
 #include "platform/animator.hpp"
+
+#include "platform/animation_controller.hpp"
+#include "platform/handle.hpp"
 
 namespace qt {
 
@@ -23,6 +26,19 @@ int Animator::triggerCount(const std::string& n) const {
     return it == triggerCounts_.end() ? 0 : it->second;
 }
 
+void Animator::play(const std::string& state) {
+    if (!controller)
+        throw ContentError("Animator.Play " + state + ": the Animator has no controller");
+    if (!controller->play(*this, state))
+        throw ContentError("Animator.Play: the controller has no state \"" + state + "\"");
+}
+
+void Animator::copyExtraFrom(const Component& src) {
+    const auto& a = static_cast<const Animator&>(src);
+    controller =
+        a.controller ? std::shared_ptr<AnimationController>(a.controller->clone()) : nullptr;
+}
+
 void Animator::reflect(TypeBuilder<Animator>& t) {
     auto toJson = [](const auto& m) {
         Json j = Json::object();
@@ -34,9 +50,22 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
         }
         return j;
     };
-    t.property("floats", [toJson](const Animator& a) { return toJson(a.floats()); })
+    t.field("controller", &Animator::controller)
+        .property("state",
+                  [](const Animator& a) {
+                      return a.controller ? Json(a.controller->stateName()) : Json(nullptr);
+                  })
+        .property("stateTime",
+                  [](const Animator& a) {
+                      return a.controller ? floatJson(float(a.controller->stateTime()))
+                                          : Json(nullptr);
+                  })
+        .property("floats", [toJson](const Animator& a) { return toJson(a.floats()); })
         .property("bools", [toJson](const Animator& a) { return toJson(a.bools()); })
-        .property("triggers", [toJson](const Animator& a) { return toJson(a.triggers()); });
+        .property("triggers", [toJson](const Animator& a) { return toJson(a.triggers()); })
+        .action("SetTrigger", &Animator::setTrigger)
+        .action("ResetTrigger", &Animator::resetTrigger)
+        .action("Play", &Animator::play);
 }
 
 } // namespace qt
