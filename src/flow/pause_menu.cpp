@@ -1,0 +1,58 @@
+// Pause menu actions and the loads they make.
+#include "flow/pause_menu.hpp"
+
+#include "flow/scene_order.hpp"
+
+namespace qt {
+
+void pause::onBegin() {
+    b1->interactable = true;
+    go1->setActive(false);
+    engine().time().timeScale = 1;
+}
+
+void pause::PausePress() {
+    b1->interactable = false;
+    go1->setActive(true);
+}
+
+void pause::backPress() {
+    b1->interactable = true;
+    go1->setActive(false);
+    engine().time().timeScale = 1;
+}
+
+void pause::RestartPress() {
+    engine().time().timeScale = 1;
+    loadCscene();
+}
+
+void pause::loadCscene() {
+    reloadActiveScene(engine());
+}
+void pause::loadPrevCscene() {
+    loadPreviousScene(engine());
+}
+
+void pause::MainMenu() {
+    engine().time().timeScale = 1;
+    engine().loadScene(kMainMenuIndex);
+}
+
+void pause::LoadMscene() {
+    engine().loadScene(kMainMenuIndex);
+}
+
+void pause::reflect(TypeBuilder<pause>& t) {
+    t.field("b1", &pause::b1)
+        .field("go1", &pause::go1)
+        .action("PausePress", &pause::PausePress)
+        .action("backPress", &pause::backPress)
+        .action("RestartPress", &pause::RestartPress)
+        .action("loadCscene", &pause::loadCscene)
+        .action("loadPrevCscene", &pause::loadPrevCscene)
+        .action("MainMenu", &pause::MainMenu)
+        .action("LoadMscene", &pause::LoadMscene);
+}
+
+} // namespace qt

@@ -1,0 +1,42 @@
+// Save point, chapter unlock and chapter select over the settings store.
+#include "flow/progress.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/tags.hpp"
+
+namespace qt {
+
+void saving::saveGame() {
+    engine().settings().set(kSaveKey, engine().activeSceneIndex());
+}
+
+void saving::onOverlapBegin(Collider& other) {
+    if (hasTag(other, "Player")) saveGame();
+}
+
+void saving::reflect(TypeBuilder<saving>& t) {
+    t.action("saveGame", &saving::saveGame);
+}
+
+void unlockNextChapter::onOverlapBegin(Collider& other) {
+    // No comparison with the stored value: replaying an early chapter lowers what is unlocked.
+    if (hasTag(other, "Player")) engine().settings().set(kLevelReachedKey, nextChapter);
+}
+
+void unlockNextChapter::reflect(TypeBuilder<unlockNextChapter>& t) {
+    t.field("nextChapter", &unlockNextChapter::nextChapter);
+}
+
+void LevelSelector::onBegin() {
+    const int reached = engine().settings().get(kLevelReachedKey, 255);
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+        // Compare in 64 bits so that a chapter count near INT_MAX cannot overflow i + 1.
+        if (static_cast<long long>(i) + 1 > reached) chapters[i]->interactable = false;
+    }
+}
+
+void LevelSelector::reflect(TypeBuilder<LevelSelector>& t) {
+    t.field("chapters", &LevelSelector::chapters);
+}
+
+} // namespace qt

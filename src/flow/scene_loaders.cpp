@@ -1,0 +1,60 @@
+// Scene-loading behaviours; each one is a single request to the engine's loader.
+#include "flow/scene_loaders.hpp"
+
+#include "flow/progress.hpp"
+#include "flow/scene_order.hpp"
+#include "platform/tags.hpp"
+
+namespace qt {
+
+void goNext::NextScene() {
+    loadNextScene(engine());
+}
+void goNext::reflect(TypeBuilder<goNext>& t) {
+    t.action("NextScene", &goNext::NextScene);
+}
+
+void levelchanger::nextl() {
+    loadNextScene(engine());
+}
+void levelchanger::reflect(TypeBuilder<levelchanger>& t) {
+    t.action("nextl", &levelchanger::nextl);
+}
+
+void gotoMain::sceneSwoosh() {
+    engine().loadScene(sceneNumber);
+}
+void gotoMain::sceneToGo(int sceneNumberr) {
+    engine().loadScene(sceneNumberr);
+}
+void gotoMain::reflect(TypeBuilder<gotoMain>& t) {
+    t.field("sceneNumber", &gotoMain::sceneNumber)
+        .action("sceneSwoosh", &gotoMain::sceneSwoosh)
+        .action("sceneToGo", &gotoMain::sceneToGo);
+}
+
+void SceneSwap::onTick() {
+    if (engine().settings().get(kSaveKey, 0) >= 1) scenenum = sceneReal;
+}
+void SceneSwap::NextScene() {
+    engine().loadScene(scenenum);
+}
+void SceneSwap::reflect(TypeBuilder<SceneSwap>& t) {
+    t.field("scenenum", &SceneSwap::scenenum)
+        .field("sceneReal", &SceneSwap::sceneReal)
+        .action("NextScene", &SceneSwap::NextScene);
+}
+
+void RestartLevelOnTrigger::onOverlapBegin(Collider& other) {
+    if (hasTag(other, "Player")) reloadActiveScene(engine());
+}
+void RestartLevelOnTrigger::reflect(TypeBuilder<RestartLevelOnTrigger>&) {}
+
+void logo::NextScene() {
+    anim->setTrigger("Next");
+}
+void logo::reflect(TypeBuilder<logo>& t) {
+    t.field("anim", &logo::anim).action("NextScene", &logo::NextScene);
+}
+
+} // namespace qt
