@@ -30,6 +30,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
 }
 
 Engine::~Engine() {
+    // An app that ends keeps what it changed in its last frame.
+    if (settings_->dirty()) settings_->flush();
     tweens_->clear();
     scheduler_.clear();
     // Components detach (physics bodies leave the world) while their objects still exist.

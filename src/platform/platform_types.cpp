@@ -2,6 +2,7 @@
 #include "platform/animator.hpp"
 #include "platform/audio.hpp"
 #include "platform/camera.hpp"
+#include "platform/diagnostics.hpp"
 #include "platform/physics.hpp"
 #include "platform/reflect.hpp"
 #include "platform/render.hpp"
@@ -25,6 +26,10 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.add<Text>();
     r.add<Slider>();
     r.add<Dropdown>();
+    r.add<LogOverlaps>();
+    r.add<LogTimer>();
+    r.add<TweenTo>();
+    r.add<CountLaunches>();
 }
 
 } // namespace qt

@@ -1,0 +1,59 @@
+// Scene load: a 10,000-object scene file built into the engine, against parsing the same JSON
+// alone.
+#include "bench_support.hpp"
+
+#include "content/json_text.hpp"
+#include "content/registry.hpp"
+#include "content/scene_file.hpp"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::string bigScene() {
+    qt::Json objs = qt::Json::array();
+    for (int i = 0; i < 10000; ++i) {
+        qt::Json o = {{"id", "B" + std::to_string(i)},
+                      {"name", "Block"},
+                      {"position", {i % 100, 0, i / 100}}};
+        o["components"] = qt::Json::array(
+            {{{"type", "BoxCollider"}}, {{"type", "MeshRenderer"}, {"mesh", "cube"}}});
+        o["children"] = qt::Json::array(
+            {{{"name", "Trig"},
+              {"position", {0, 0.5, 0}},
+              {"components",
+               qt::Json::array(
+                   {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {0.6, 0.6, 0.6}}}})}}});
+        objs.push_back(o);
+    }
+    return qt::Json{{"name", "big"}, {"objects", objs}}.dump();
+}
+
+const std::string& text() {
+    static const std::string t = bigScene();
+    return t;
+}
+
+void BM_SceneLoadFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        qt::Json j = qt::Json::parse(text());
+        benchmark::DoNotOptimize(j);
+    }
+}
+BENCHMARK(BM_SceneLoadFloor)->Unit(benchmark::kMillisecond);
+
+void BM_SceneLoadEngine(benchmark::State& state) {
+    qt::registerAllTypes();
+    for (auto _ : state) {
+        qt::bench::World w;
+        qt::Json j = qt::parseJsonText(text(), "big.json");
+        qt::buildScene(*w.engine, j, "big.json", 0, "big");
+        benchmark::DoNotOptimize(w.engine->roots().size());
+        state.PauseTiming(); // tearing the world down is not part of a load
+        w.engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SceneLoadEngine)->Unit(benchmark::kMillisecond);
+
+} // namespace

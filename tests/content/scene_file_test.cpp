@@ -1,0 +1,119 @@
+// Scene files: every kind of bad content is one clear message (file, JSON path, expected, found)
+// and leaves the running scene as it was.
+#include "content/registry.hpp"
+#include "content/scene_file.hpp"
+#include "platform/physics.hpp"
+#include "platform/render.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace qt;
+
+namespace {
+
+class SceneFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerAllTypes();
+        dir = std::filesystem::temp_directory_path() / ("qt-scene-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir, 0});
+        engine->setBuildList({SceneEntry{"good", write("good.json", good)},
+                              SceneEntry{"bad", (dir / "bad.json").string()}},
+                             &loader);
+        std::string err;
+        ASSERT_TRUE(engine->loadSceneNow(0, err)) << err;
+    }
+    void TearDown() override {
+        engine.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    /// Load `text` as scene 1 and return the error message ("" when it loaded).
+    std::string loadBad(const std::string& text) {
+        write("bad.json", text);
+        std::string err;
+        if (engine->loadSceneNow(1, err)) return "";
+        return err;
+    }
+    const std::string good = R"({"name": "good", "objects": [
+        {"id": "A", "name": "A", "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]}]})";
+    std::filesystem::path dir;
+    ContentLoader loader;
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(SceneFileTest, BadContentGivesOneClearMessageAndKeepsTheRunningScene) {
+    struct Case {
+        const char* text;
+        const char* message; // a part of the message that names the place and the fault
+    } cases[] = {
+        {"{\"objects\": [\n  {\"id\": \"A\",, }]}", "bad.json:2:14: malformed JSON"},
+        {R"({"objects": [{"id": "A", "components": [{"type": "Nope"}]}]})",
+         "/objects/0/components/0/type: unknown component type \"Nope\""},
+        {R"({"objects": [{"id": "A", "components": [{"type": "BoxCollider", "sise": [1,1,1]}]}]})",
+         "/objects/0/components/0/sise: unknown field \"sise\" of BoxCollider"},
+        {R"({"objects": [{"id": "A"}, {"id": "B", "components": [{"type": "SphereCollider", "radius": "big"}]}]})",
+         "/objects/1/components/0/radius: expected a number, found \"big\""},
+        {R"({"objects": [{"id": "A", "components": [{"type": "BoxCollider", "size": [1, 2]}]}]})",
+         "/objects/0/components/0/size: expected a vector [x, y, z], found [1,2]"},
+        {R"({"objects": [{"id": "A"}, {"id": "A"}]})", "/objects/1/id: duplicate id \"A\""},
+        {R"({"objects": [{"id": "A", "components": [{"type": "Button", "onClick": [{"target": "@Z", "action": "X"}]}]}]})",
+         "/objects/0/components/0/onClick/0/target: dangling reference @Z"},
+        {R"({"objects": [{"id": "A", "components": [{"type": "Button", "onClick": [{"target": "@A", "action": "Fly"}]}]}]})",
+         "no component of @A has an action \"Fly\""},
+        {R"({"objects": [{"id": "A", "layer": 40}]})",
+         "/objects/0/layer: expected a layer from 0 to 31"},
+        {R"({"objects": [{"id": "A", "components": [{"type": "Dropdown", "value": 3000000000}]}]})",
+         "expected a 32-bit integer, found 3000000000"},
+        {R"({"objects": [{"id": "A", "components": [{"type": "MeshRenderer", "material": "Gold"}]}]})",
+         "no material named \"Gold\""},
+        {R"({"objects": [{"id": "A", "position": [0, 1e39, 0]}]})",
+         "expected a finite 32-bit float"},
+        {R"({"objects": [], "lights": 3})", "/lights: unknown key \"lights\" of a scene"},
+        {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]"
+         "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+         "nesting deeper than"},
+    };
+    for (const Case& c : cases) {
+        const std::string msg = loadBad(c.text);
+        EXPECT_NE(msg.find(c.message), std::string::npos)
+            << "got: " << msg << "\nwant: " << c.message;
+        EXPECT_NE(msg.find("bad.json"), std::string::npos) << msg;
+        // The running scene is untouched.
+        EXPECT_EQ(engine->activeSceneName(), "good");
+        GameObject* a = engine->findById("A");
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->getComponent<BoxCollider>(), nullptr);
+        EXPECT_EQ(a->getComponent<BoxCollider>()->size, Vec3(2, 2, 2));
+        EXPECT_EQ(engine->objects().size(), 1u);
+    }
+}
+
+TEST_F(SceneFileTest, ReferencesResolveByTheFieldsType) {
+    const std::string msg =
+        loadBad(R"({"name": "refs", "materials": {"Red": {"color": [1, 0, 0, 1]}},
+      "objects": [
+        {"id": "Btn", "components": [{"type": "Button", "onClick": [{"target": "@Dd", "action": "SetValue", "arg": 2}]}]},
+        {"id": "Dd", "components": [{"type": "Dropdown"}, {"type": "MeshRenderer", "material": "Red"}],
+         "children": [{"id": "Kid", "active": false, "position": [0, 1, 0]}]}],
+      "templates": [{"id": "T", "components": [{"type": "BoxCollider"}]}]})");
+    ASSERT_EQ(msg, "");
+    EXPECT_EQ(engine->activeSceneName(), "refs");
+    EXPECT_EQ(engine->findById("A"), nullptr); // the old scene is gone
+    GameObject* dd = engine->findById("Dd");
+    ASSERT_NE(dd, nullptr);
+    EXPECT_EQ(dd->getComponent<MeshRenderer>()->material.color, Color(1, 0, 0, 1));
+    EXPECT_FALSE(engine->findById("Kid")->activeSelf());
+    // Templates are not placed: no look-up finds them.
+    EXPECT_EQ(engine->findById("T"), nullptr);
+    EXPECT_EQ(engine->templates().size(), 1u);
+}
+
+} // namespace
