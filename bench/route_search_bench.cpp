@@ -1,0 +1,106 @@
+// Route search (tap to route): the game's exact search against a plain breadth-first search over
+// the same graph — the floor, since no search can do less than visit what it reaches once.
+#include "navigation/route_search.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+qt::WalkGraph chain(int n) {
+    qt::WalkGraph g;
+    for (int i = 0; i < n; ++i) {
+        g.addBlock();
+        if (i > 0) g.addEdge(i - 1, true);
+        if (i + 1 < n) g.addEdge(i + 1, true);
+    }
+    return g;
+}
+
+// A binary tree of n blocks, linked both ways (a branching level).
+qt::WalkGraph tree(int n) {
+    qt::WalkGraph g;
+    for (int i = 0; i < n; ++i) {
+        g.addBlock();
+        if (i > 0) g.addEdge((i - 1) / 2, true);
+        for (int c : {2 * i + 1, 2 * i + 2})
+            if (c < n) g.addEdge(c, true);
+    }
+    return g;
+}
+
+qt::WalkGraph floorOf(int side) {
+    qt::WalkGraph g;
+    for (int z = 0; z < side; ++z)
+        for (int x = 0; x < side; ++x) {
+            g.addBlock();
+            const int i = z * side + x;
+            if (x > 0) g.addEdge(i - 1, true);
+            if (x + 1 < side) g.addEdge(i + 1, true);
+            if (z > 0) g.addEdge(i - side, true);
+            if (z + 1 < side) g.addEdge(i + side, true);
+        }
+    return g;
+}
+
+qt::WalkGraph graphFor(int kind, int size) {
+    switch (kind) {
+    case 0:
+        return chain(size);
+    case 1:
+        return tree(size);
+    default:
+        return floorOf(size);
+    }
+}
+
+void plainBfs(const qt::WalkGraph& g, int start, int goal, std::vector<int>& link,
+              std::vector<int>& queue) {
+    link.assign(std::size_t(g.blocks()), -2);
+    queue.clear();
+    queue.push_back(start);
+    link[std::size_t(start)] = -1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int b = queue[head];
+        if (b == goal) return;
+        for (int e = g.first[std::size_t(b)]; e < g.first[std::size_t(b) + 1]; ++e) {
+            const int t = g.target[std::size_t(e)];
+            if (t >= 0 && g.active[std::size_t(e)] && link[std::size_t(t)] == -2) {
+                link[std::size_t(t)] = b;
+                queue.push_back(t);
+            }
+        }
+    }
+}
+
+void BM_RouteFloor(benchmark::State& state) {
+    const qt::WalkGraph g = graphFor(int(state.range(0)), int(state.range(1)));
+    const int goal = g.blocks() - 1;
+    std::vector<int> link, queue;
+    for (auto _ : state) {
+        plainBfs(g, 0, goal, link, queue);
+        benchmark::DoNotOptimize(link.data());
+    }
+}
+
+void BM_RouteExact(benchmark::State& state) {
+    const qt::WalkGraph g = graphFor(int(state.range(0)), int(state.range(1)));
+    const int goal = g.blocks() - 1;
+    qt::RouteSearch s;
+    std::vector<int> route;
+    for (auto _ : state) {
+        qt::runRouteSearch(g, 0, goal, s);
+        qt::walkBack(s, 0, goal, g.blocks(), route);
+        benchmark::DoNotOptimize(route.data());
+    }
+    state.counters["entries"] = double(s.entries);
+    state.counters["bounded"] = s.bounded ? 1 : 0;
+}
+
+// (kind, size): chain of 1,000; tree of 200; floors of 10×10, 30×30, 100×100.
+#define ROUTE_CASES ->Args({0, 1000})->Args({1, 200})->Args({2, 10})->Args({2, 30})->Args({2, 100})
+BENCHMARK(BM_RouteFloor) ROUTE_CASES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RouteExact) ROUTE_CASES->Unit(benchmark::kMicrosecond);
+
+} // namespace
