@@ -1,4 +1,5 @@
-// MOVELEFTRIGHT: the slider handle that slides along world z with the pointer's horizontal movement.
+// MOVELEFTRIGHT: the slider handle that slides along world z with the pointer's horizontal
+// movement.
 #pragma once
 
 #include "platform/audio.hpp"

@@ -1,0 +1,39 @@
+// The quarter-turn snap and screen-angle helpers shared by rotar and siderotate.
+#include "mechanisms/quarter_snap.hpp"
+
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/handle.hpp"
+#include "platform/transform.hpp"
+
+#include <algorithm>
+
+namespace qt::snap {
+
+Vec3 RoundToNearest90Degree(Vec3 e) {
+    return Vec3(roundQuarter(e.x), roundQuarter(e.y), roundQuarter(e.z));
+}
+
+Vec3 SetSelectedAxis(Vec3 original, Vec3 desired, Vec3 selectedAxis) {
+    Vec3 out = original;
+    for (int i = 0; i < 3; ++i)
+        if (selectedAxis[i] != 0.0f) out[i] = desired[i];
+    return out;
+}
+
+Vec3 RotateAxisToNearestSide(Vec3 eulerAngles, Vec3 selectedAxis, float t) {
+    const Vec3 target = RoundToNearest90Degree(eulerAngles);
+    // Where the direction is undefined (a zero end, parallel or opposite ends) slerpVector falls
+    // back to the linear step, which still lands the angle on its snapped value.
+    const Vec3 s = slerpVector(eulerAngles, target, std::clamp(t, 0.0f, 1.0f));
+    return SetSelectedAxis(eulerAngles, s, selectedAxis);
+}
+
+float pointerAngleAbout(const Engine& engine, const Transform& pivot) {
+    const Camera* cam = engine.mainCamera();
+    if (!cam) throw ContentError("no main camera to project the pivot onto the screen");
+    const Vec3 s = cam->worldToScreenPoint(pivot.position(), engine.screenSize());
+    return screenAngle(engine.input().pointerPosition() - Vec2(s.x, s.y));
+}
+
+} // namespace qt::snap

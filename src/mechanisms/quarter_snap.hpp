@@ -1,0 +1,30 @@
+// The quarter-turn snap the rotators share: one frame's pull of an Euler triple toward the
+// nearest quarter turn, and the pointer's screen angle about a pivot.
+#pragma once
+
+#include "platform/math.hpp"
+
+namespace qt {
+
+class Engine;
+class Transform;
+
+namespace snap {
+
+/// Nearest quarter turn of each component (ties to even on component / 90, in float).
+Vec3 RoundToNearest90Degree(Vec3 eulerAngles);
+
+/// Per component: `desired` where the mask entry is non-zero, else `original`.
+Vec3 SetSelectedAxis(Vec3 original, Vec3 desired, Vec3 selectedAxis);
+
+/// One snap step: the whole triple is slerped as a 3-vector toward its rounded target by `t`
+/// (clamped to 0..1) and only then masked, so an unmasked-out component that is off a quarter turn
+/// still bends the path of the others.
+Vec3 RotateAxisToNearestSide(Vec3 eulerAngles, Vec3 selectedAxis, float t);
+
+/// Screen angle (degrees, −180..180, counter-clockwise) of the pointer about `pivot` as the main
+/// camera sees it. Throws a ContentError when the scene has no camera.
+float pointerAngleAbout(const Engine& engine, const Transform& pivot);
+
+} // namespace snap
+} // namespace qt

@@ -1,0 +1,78 @@
+// rotar: drag the pivots around their screen position; settle them on quarter turns when idle.
+#include "mechanisms/rotar.hpp"
+
+#include "mechanisms/quarter_snap.hpp"
+#include "navigation/player_controller.hpp"
+#include "platform/engine.hpp"
+
+namespace qt {
+
+void rotar::reflect(TypeBuilder<rotar>& t) {
+    t.field("selectedAxis", &rotar::selectedAxis)
+        .field("speed", &rotar::speed)
+        .field("piv", &rotar::piv)
+        .field("pc", &rotar::pc)
+        .field("originalRotation", &rotar::originalRotation)
+        .field("startAngle", &rotar::startAngle)
+        .field("invertRotation", &rotar::invertRotation)
+        .action("MouseDown", &rotar::MouseDown)
+        .action("MouseHeld", &rotar::MouseHeld);
+}
+
+void rotar::onSpawn() {
+    pc.clear();
+    for (PlayerController* p : engine().findObjectsOfType<PlayerController>()) pc.emplace_back(p);
+}
+
+void rotar::onBegin() {
+    // One drag start per rotator: with several pivots the last one's rotation is what remains.
+    for (const Ref<GameObject>& p : piv) originalRotation = p->transform().rotation();
+}
+
+void rotar::MouseDown() {
+    for (const Ref<GameObject>& p : piv) {
+        Transform& tr = p->transform();
+        originalRotation = tr.rotation();
+        startAngle = snap::pointerAngleAbout(engine(), tr);
+    }
+}
+
+void rotar::MouseHeld() {
+    for (const Ref<GameObject>& p : piv) {
+        Transform& tr = p->transform();
+        const float theta = snap::pointerAngleAbout(engine(), tr);
+        Quat q = angleAxis(theta - startAngle, tr.up());
+        // Dropping z without renormalising is how the swept angle is isolated for a tilted pivot;
+        // the read-out takes the shortened quaternion as it stands.
+        q.z = 0.0f;
+        const Vec3 e = quatToEuler(q);
+        const Quat turn = eulerToQuat(Vec3(0.0f, -(e.y * invertRotation), 0.0f));
+        tr.setRotation(originalRotation * turn);
+    }
+}
+
+void rotar::onTick() {
+    for (const Ref<PlayerController>& character : pc) {
+        if (character->walking) continue;
+        if (input().pointerDown()) MouseDown();
+        if (input().pointerHeld()) {
+            MouseHeld();
+            return; // a held drag ends this frame's work: no other character, no snap
+        }
+        // Runs once per idle character, so two idle characters snap twice a frame.
+        const float t = time().deltaTime * speed;
+        for (const Ref<GameObject>& p : piv) {
+            Transform& tr = p->transform();
+            tr.setLocalEulerAngles(
+                snap::RotateAxisToNearestSide(tr.localEulerAngles(), selectedAxis, t));
+        }
+    }
+}
+
+void rotar::onPress() {
+    // Safe to repeat after onTick: both steps give the same result within one frame.
+    if (input().pointerDown()) MouseDown();
+    if (input().pointerHeld()) MouseHeld();
+}
+
+} // namespace qt

@@ -1,0 +1,65 @@
+// ScaleUpDown: one height step per key press, with look-ahead limits on scale and height.
+#include "mechanisms/scale_up_down.hpp"
+
+#include "platform/engine.hpp"
+
+namespace qt {
+
+void ScaleUpDown::reflect(TypeBuilder<ScaleUpDown>& t) {
+    t.field("piv", &ScaleUpDown::piv)
+        .field("min", &ScaleUpDown::min)
+        .field("mins", &ScaleUpDown::mins)
+        .field("max", &ScaleUpDown::max)
+        .field("maxs", &ScaleUpDown::maxs)
+        .field("temp", &ScaleUpDown::temp)
+        .field("temp2", &ScaleUpDown::temp2)
+        .action("ScaleUp", &ScaleUpDown::ScaleUp)
+        .action("ScaleDown", &ScaleUpDown::ScaleDown);
+}
+
+void ScaleUpDown::onTick() {
+    if (input().keyDown("Up")) ScaleUp();
+    if (input().keyDown("Down")) ScaleDown();
+}
+
+void ScaleUpDown::ScaleUp() {
+    scaleStep(1.0f);
+}
+void ScaleUpDown::ScaleDown() {
+    scaleStep(-1.0f);
+}
+
+void ScaleUpDown::scaleStep(float dir) {
+    Transform& part = *piv;
+    temp = part.position();
+    temp2 = part.localScale();
+    part.translate(Vec3(0.0f, 0.5f * dir, 0.0f), Space::Self);
+    part.setLocalScale(part.localScale() + Vec3(0.0f, dir, 0.0f));
+
+    // Both tests look ahead: the tested value already holds this step, and the step is added
+    // once more. Lower limit first; a firing test lands exactly on the limit.
+    const float s = part.localScale().y;
+    float newScale;
+    if (s + dir <= mins)
+        newScale = mins;
+    else if (s + dir >= maxs)
+        newScale = maxs;
+    else
+        newScale = temp2.y + dir;
+    temp2.y = newScale;
+    part.setLocalScale(Vec3(temp2.x, newScale, temp2.z));
+
+    const float p = part.position().y;
+    const float half = 0.5f * dir;
+    float newHeight;
+    if (p + half <= min)
+        newHeight = min;
+    else if (p + half >= max)
+        newHeight = max;
+    else
+        newHeight = temp.y + half;
+    temp.y = newHeight;
+    part.setPosition(Vec3(temp.x, newHeight, temp.z));
+}
+
+} // namespace qt

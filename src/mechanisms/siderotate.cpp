@@ -1,0 +1,62 @@
+// siderotate: the rotator machine about each pivot's forward axis, with no walking test.
+#include "mechanisms/siderotate.hpp"
+
+#include "mechanisms/quarter_snap.hpp"
+#include "navigation/player_controller.hpp"
+#include "platform/engine.hpp"
+
+namespace qt {
+
+void siderotate::reflect(TypeBuilder<siderotate>& t) {
+    t.field("selectedAxis", &siderotate::selectedAxis)
+        .field("speed", &siderotate::speed)
+        .field("piv", &siderotate::piv)
+        .field("player", &siderotate::player)
+        .field("originalRotation", &siderotate::originalRotation)
+        .field("startAngle", &siderotate::startAngle)
+        .action("MouseDown", &siderotate::MouseDown)
+        .action("MouseHeld", &siderotate::MouseHeld);
+}
+
+void siderotate::onBegin() {
+    for (const Ref<GameObject>& p : piv) originalRotation = p->transform().rotation();
+}
+
+void siderotate::MouseDown() {
+    for (const Ref<GameObject>& p : piv) {
+        Transform& tr = p->transform();
+        originalRotation = tr.rotation();
+        startAngle = snap::pointerAngleAbout(engine(), tr);
+    }
+}
+
+void siderotate::MouseHeld() {
+    for (const Ref<GameObject>& p : piv) {
+        Transform& tr = p->transform();
+        const float theta = snap::pointerAngleAbout(engine(), tr);
+        Quat q = angleAxis(theta - startAngle, tr.forward());
+        q.x = 0.0f;
+        q.y = 0.0f;
+        const Vec3 e = quatToEuler(q);
+        // The roll goes in as read, not negated: the side rotator follows the pointer as is.
+        tr.setRotation(originalRotation * eulerToQuat(Vec3(0.0f, 0.0f, e.z)));
+    }
+}
+
+void siderotate::onTick() {
+    if (input().pointerDown()) MouseDown();
+    if (input().pointerHeld()) {
+        MouseHeld();
+        return;
+    }
+    const float t = time().deltaTime * speed;
+    for (const Ref<GameObject>& p : piv) {
+        Transform& tr = p->transform();
+        tr.setLocalEulerAngles(
+            snap::RotateAxisToNearestSide(tr.localEulerAngles(), selectedAxis, t));
+    }
+    // Whatever turned the controller off, an idle frame of the side rotator turns it back on.
+    player->enabled = true;
+}
+
+} // namespace qt
