@@ -7,6 +7,7 @@
 #include "platform/transform.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qt::snap {
 
@@ -25,7 +26,12 @@ Vec3 RotateAxisToNearestSide(Vec3 eulerAngles, Vec3 selectedAxis, float t) {
     const Vec3 target = RoundToNearest90Degree(eulerAngles);
     // Where the direction is undefined (a zero end, parallel or opposite ends) slerpVector falls
     // back to the linear step, which still lands the angle on its snapped value.
-    const Vec3 s = slerpVector(eulerAngles, target, std::clamp(t, 0.0f, 1.0f));
+    Vec3 s = slerpVector(eulerAngles, target, std::clamp(t, 0.0f, 1.0f));
+    // In floats the fractional step stalls a few ulps short of the quarter turn (a quarter of
+    // 1.5e-5 rounds away at 90), and the path conditions compare within 1e-5, so a settled pivot
+    // would never open its route. A component that is this close lands on its target instead.
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(target[i] - s[i]) < kLandingDistance) s[i] = target[i];
     return SetSelectedAxis(eulerAngles, s, selectedAxis);
 }
 

@@ -17,8 +17,11 @@ Vec3 RoundToNearest90Degree(Vec3 eulerAngles);
 /// Per component: `desired` where the mask entry is non-zero, else `original`.
 Vec3 SetSelectedAxis(Vec3 original, Vec3 desired, Vec3 selectedAxis);
 
+/// Degrees from its quarter turn below which a settling component lands exactly on it.
+inline constexpr float kLandingDistance = 1e-3f;
+
 /// One snap step: the whole triple is slerped as a 3-vector toward its rounded target by `t`
-/// (clamped to 0..1) and only then masked, so an unmasked-out component that is off a quarter turn
+/// (clamped to 0..1) and only then masked, so a masked-out component that is off a quarter turn
 /// still bends the path of the others.
 Vec3 RotateAxisToNearestSide(Vec3 eulerAngles, Vec3 selectedAxis, float t);
 
