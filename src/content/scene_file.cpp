@@ -239,10 +239,17 @@ bool ContentLoader::load(Engine& engine, int index, const SceneEntry& entry, std
             if (o.contains("children") && o["children"].is_array())
                 for (const Json& c : o["children"]) collect(c);
         };
-        buildScene(engine, j, entry.path, index, entry.name);
-        if (j.contains("objects") && j["objects"].is_array())
+        if (j.is_object() && j.contains("objects") && j["objects"].is_array())
             for (const Json& o : j["objects"]) collect(o);
+        // Known before the scene commits: the load announcement already sees them.
+        std::set<std::string> previous = std::move(lastIds_);
         lastIds_ = std::move(ids);
+        try {
+            buildScene(engine, j, entry.path, index, entry.name);
+        } catch (const LoadError&) {
+            lastIds_ = std::move(previous);
+            throw;
+        }
         return true;
     } catch (const LoadError& e) {
         error = e.what();
