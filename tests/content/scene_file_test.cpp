@@ -76,6 +76,10 @@ TEST_F(SceneFileTest, BadContentGivesOneClearMessageAndKeepsTheRunningScene) {
          "no material named \"Gold\""},
         {R"({"objects": [{"id": "A", "position": [0, 1e39, 0]}]})",
          "expected a finite 32-bit float"},
+        {R"({"objects": [{"id": "A"}, {"id": "Hero", "components": [{"type": "PlayerAnimation", "animator": "@A"}]}]})",
+         "/objects/1/components/0/animator: reference @A: the object has no Animator component"},
+        {R"({"objects": [{"id": "A", "components": [{"type": "Walkable", "possiblePaths": [{"target": "@A", "open": true}]}]}]})",
+         "/objects/0/components/0/possiblePaths/0/open: unknown field \"open\" of WalkPath"},
         {R"({"objects": [], "lights": 3})", "/lights: unknown key \"lights\" of a scene"},
         {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]"
          "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
