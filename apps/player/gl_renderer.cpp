@@ -1,0 +1,444 @@
+// OpenGL drawing: shaders, mesh buffers, the scene pass and the immediate layer.
+#include "player/gl_renderer.hpp"
+
+#include "player/bitmap_font.hpp"
+
+#include "platform/camera.hpp"
+#include "platform/engine.hpp"
+#include "platform/render.hpp"
+#include "platform/transform.hpp"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qt::player {
+
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// Hemispheric ambient (sky above, warm ground below) plus one directional light: the three
+// visible faces of a block in an isometric view come out clearly apart.
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uCamForward;
+uniform vec3 uCamPos;
+uniform int uPerspective;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toEye = uPerspective == 1 ? normalize(uCamPos - vWorld) : -uCamForward;
+    if (dot(n, toEye) < 0.0) n = -n;
+    float hemi = 0.5 + 0.5 * n.y;
+    vec3 ambient = mix(vec3(0.36, 0.33, 0.34), vec3(0.70, 0.74, 0.82), hemi);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 lit = uColor.rgb * (ambient * 0.62 + diffuse * 0.58 * vec3(1.0, 0.96, 0.88));
+    fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
+}
+)";
+
+const char* kImmVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uMatrix;
+out vec4 vColor;
+out vec2 vUV;
+void main() {
+    vColor = aColor;
+    vUV = aUV;
+    gl_Position = uMatrix * vec4(aPos, 1.0);
+}
+)";
+
+const char* kImmFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUV;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    float a = texture(uTexture, vUV).r;
+    if (a * vColor.a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+// Everything in the immediate layer samples one white texel (a texture is bound so that the
+// layer could take images later without another shader).
+const Vec2 kSolidUV(0.5f, 0.5f);
+
+unsigned compile(GLenum kind, const char* src, std::string& error) {
+    const unsigned s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned link(const char* vs, const char* fs, std::string& error) {
+    const unsigned v = compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    const unsigned f = compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) return 0;
+    const unsigned p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("program: ") + log;
+        return 0;
+    }
+    return p;
+}
+
+Mat4 localMatrix(const Transform& t) {
+    Mat4 m = glm::translate(Mat4(1.0f), t.localPosition());
+    m = m * glm::mat4_cast(t.localRotation());
+    return glm::scale(m, t.localScale());
+}
+
+struct Item {
+    const MeshRenderer* renderer;
+    Mat4 model;
+    float depth;
+};
+
+void collect(const Transform& t, const Mat4& parent, std::vector<Item>& out, const Camera& cam) {
+    const GameObject& o = t.gameObject();
+    if (!o.activeSelf()) return;
+    const Mat4 m = parent * localMatrix(t);
+    for (const auto& c : o.components())
+        if (auto* r = dynamic_cast<const MeshRenderer*>(c.get()); r && r->enabled) {
+            const Vec3 centre(m[3]);
+            out.push_back(
+                {r, m, glm::dot(centre - cam.transform().position(), cam.transform().forward())});
+        }
+    for (const Transform* ch : t.children()) collect(*ch, m, out, cam);
+}
+
+} // namespace
+
+Vec2 Viewport::toScreen(Vec2 p, int windowHeight, Vec2 reference) const {
+    const float fx = (p.x - float(x)) / float(w);
+    const float fy = (float(windowHeight) - p.y - float(y)) / float(h);
+    return Vec2(fx * reference.x, fy * reference.y);
+}
+
+Mat4 cameraViewProjection(const Camera& cam, Vec2 screen) {
+    const Transform& t = cam.transform();
+    const Vec3 r = t.right(), u = t.up(), f = t.forward(), p = t.position();
+    Mat4 view(1.0f); // rows: right, up, forward (left-handed, looking along +z)
+    for (int i = 0; i < 3; ++i) {
+        view[i][0] = r[i];
+        view[i][1] = u[i];
+        view[i][2] = f[i];
+    }
+    view[3][0] = -glm::dot(r, p);
+    view[3][1] = -glm::dot(u, p);
+    view[3][2] = -glm::dot(f, p);
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
+    const float h = cam.orthographic ? cam.size : std::tan(cam.fieldOfView * 0.5f / kRadToDeg);
+    const float n = cam.nearClip, fa = std::max(cam.farClip, cam.nearClip + 1e-3f);
+    Mat4 proj(0.0f);
+    proj[0][0] = 1.0f / (h * aspect);
+    proj[1][1] = 1.0f / h;
+    if (cam.orthographic) {
+        proj[2][2] = 2.0f / (fa - n);
+        proj[3][2] = -(fa + n) / (fa - n);
+        proj[3][3] = 1.0f;
+    } else {
+        proj[2][2] = (fa + n) / (fa - n);
+        proj[3][2] = -2.0f * fa * n / (fa - n);
+        proj[2][3] = 1.0f;
+    }
+    return proj * view;
+}
+
+Renderer::~Renderer() {
+    for (auto& [name, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+    }
+    if (immVao_) glDeleteVertexArrays(1, &immVao_);
+    if (immVbo_) glDeleteBuffers(1, &immVbo_);
+    if (whiteTex_) glDeleteTextures(1, &whiteTex_);
+    if (meshProgram_) glDeleteProgram(meshProgram_);
+    if (immProgram_) glDeleteProgram(immProgram_);
+}
+
+bool Renderer::init(std::string& error) {
+    meshProgram_ = link(kMeshVertex, kMeshFragment, error);
+    immProgram_ = meshProgram_ ? link(kImmVertex, kImmFragment, error) : 0;
+    if (!immProgram_) return false;
+    for (const std::string& name : meshNames()) {
+        const std::vector<MeshVertex> v = buildMesh(name);
+        GpuMesh g;
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(MeshVertex)), v.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        g.count = int(v.size());
+        meshes_[name] = g;
+    }
+    glGenVertexArrays(1, &immVao_);
+    glGenBuffers(1, &immVbo_);
+    glBindVertexArray(immVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, immVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ImmVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ImmVertex),
+                          reinterpret_cast<void*>(offsetof(ImmVertex, c)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ImmVertex),
+                          reinterpret_cast<void*>(offsetof(ImmVertex, uv)));
+    glBindVertexArray(0);
+
+    const std::uint8_t white = 255;
+    glGenTextures(1, &whiteTex_);
+    glBindTexture(GL_TEXTURE_2D, whiteTex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+void Renderer::beginFrame(int windowW, int windowH, Vec2 reference) {
+    const float aspect = reference.y > 0 ? reference.x / reference.y : 16.0f / 9.0f;
+    int w = windowW, h = int(std::lround(float(windowW) / aspect));
+    if (h > windowH) {
+        h = windowH;
+        w = int(std::lround(float(windowH) * aspect));
+    }
+    viewport_ = Viewport{(windowW - w) / 2, (windowH - h) / 2, std::max(w, 1), std::max(h, 1)};
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, windowW, windowH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
+    // The backdrop: a soft sky behind the level.
+    glClearColor(0.80f, 0.84f, 0.88f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::drawScene(Engine& e) {
+    Camera* cam = e.mainCamera();
+    if (!cam) return;
+    const Mat4 vp = cameraViewProjection(*cam, e.screenSize());
+    std::vector<Item> items;
+    for (const Transform* root : e.roots()) collect(*root, Mat4(1.0f), items, *cam);
+    std::vector<Item> opaque, transparent;
+    for (const Item& i : items) {
+        const float a = i.renderer->material.color.a;
+        if (a <= 0.002f) continue;
+        (a < 0.999f ? transparent : opaque).push_back(i);
+    }
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Item& a, const Item& b) { return a.depth > b.depth; });
+
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, &vp[0][0]);
+    const Vec3 light = glm::normalize(Vec3(0.3f, -1.0f, 0.55f));
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDir"), 1, &light.x);
+    const Vec3 fwd = cam->transform().forward(), pos = cam->transform().position();
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uCamForward"), 1, &fwd.x);
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uCamPos"), 1, &pos.x);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uPerspective"), cam->orthographic ? 0 : 1);
+    const GLint uModel = glGetUniformLocation(meshProgram_, "uModel");
+    const GLint uNormal = glGetUniformLocation(meshProgram_, "uNormalMat");
+    const GLint uColor = glGetUniformLocation(meshProgram_, "uColor");
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    auto draw = [&](const Item& i) {
+        auto it = meshes_.find(i.renderer->mesh);
+        const GpuMesh& m = it != meshes_.end() ? it->second : meshes_.at("cube");
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(i.model)));
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, &i.model[0][0]);
+        glUniformMatrix3fv(uNormal, 1, GL_FALSE, &nm[0][0]);
+        glUniform4fv(uColor, 1, &i.renderer->material.color.x);
+        glBindVertexArray(m.vao);
+        glDrawArrays(GL_TRIANGLES, 0, m.count);
+    };
+    glDisable(GL_BLEND);
+    for (const Item& i : opaque) draw(i);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Each see-through mesh shows only its nearest surface: its depth first, then its colour
+    // where that depth is.
+    for (const Item& i : transparent) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        draw(i);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        draw(i);
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::begin3D(const Mat4& viewProjection) {
+    flush();
+    immMatrix_ = viewProjection;
+    imm3D_ = true;
+}
+
+void Renderer::begin2D(Vec2 reference) {
+    flush();
+    immMatrix_ = glm::ortho(0.0f, reference.x, 0.0f, reference.y, -1.0f, 1.0f);
+    pixelScale_ = reference.x > 0 ? float(viewport_.w) / reference.x : 1.0f;
+    imm3D_ = false;
+}
+
+void Renderer::push(Vec3 p, Color c, Vec2 uv) {
+    tris_.push_back({p, c, uv});
+}
+
+void Renderer::pushLine(Vec3 a, Vec3 b, Color c) {
+    lines_.push_back({a, c, kSolidUV});
+    lines_.push_back({b, c, kSolidUV});
+}
+
+void Renderer::line(Vec3 a, Vec3 b, Color c) {
+    pushLine(a, b, c);
+}
+
+void Renderer::triangle(Vec3 a, Vec3 b, Vec3 c, Color col) {
+    push(a, col, kSolidUV);
+    push(b, col, kSolidUV);
+    push(c, col, kSolidUV);
+}
+
+void Renderer::quad3(Vec3 c, Vec3 r, Vec3 u, Color col) {
+    triangle(c - r - u, c + r - u, c + r + u, col);
+    triangle(c - r - u, c + r + u, c - r + u, col);
+}
+
+void Renderer::rect(Vec4 r, Color c) {
+    if (r.z <= 0 || r.w <= 0 || c.a <= 0) return;
+    quad3(Vec3(r.x + r.z / 2, r.y + r.w / 2, 0), Vec3(r.z / 2, 0, 0), Vec3(0, r.w / 2, 0), c);
+}
+
+void Renderer::frame(Vec4 r, float t, Color c) {
+    rect(Vec4(r.x, r.y, r.z, t), c);
+    rect(Vec4(r.x, r.y + r.w - t, r.z, t), c);
+    rect(Vec4(r.x, r.y + t, t, r.w - 2 * t), c);
+    rect(Vec4(r.x + r.z - t, r.y + t, t, r.w - 2 * t), c);
+}
+
+float Renderer::textWidth(const std::string& s, float size) {
+    return float(s.size()) * size * float(kCellWidth) / float(kCellHeight);
+}
+
+float Renderer::text(float x, float y, const std::string& s, float size, Color c) {
+    // Glyph pixels as solid runs, their size snapped to whole window pixels so that every glyph
+    // comes out with even strokes at any window scale.
+    const float scale = std::max(pixelScale_, 1e-3f);
+    const float px = std::max(1.0f, std::round(size / float(kCellHeight) * scale)) / scale;
+    const float ox = std::round(x * scale) / scale, oy = std::round(y * scale) / scale;
+    float at = ox;
+    for (char ch : s) {
+        for (int gy = 0; gy < kGlyphHeight; ++gy) {
+            const float top = oy + px * float(kCellHeight - 1 - gy);
+            for (int gx = 0; gx < kGlyphWidth;) {
+                if (!glyphPixel(ch, gx, gy)) {
+                    ++gx;
+                    continue;
+                }
+                int end = gx;
+                while (end < kGlyphWidth && glyphPixel(ch, end, gy)) ++end;
+                rect(Vec4(at + px * float(gx), top - px, px * float(end - gx), px), c);
+                gx = end;
+            }
+        }
+        at += px * kCellWidth;
+    }
+    return at - ox;
+}
+
+void Renderer::flush() {
+    if (tris_.empty() && lines_.empty()) return;
+    glUseProgram(immProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(immProgram_, "uMatrix"), 1, GL_FALSE,
+                       &immMatrix_[0][0]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, whiteTex_);
+    glUniform1i(glGetUniformLocation(immProgram_, "uTexture"), 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (imm3D_) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glBindVertexArray(immVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, immVbo_);
+    auto draw = [](std::vector<ImmVertex>& v, GLenum mode) {
+        if (v.empty()) return;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(ImmVertex)), v.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(mode, 0, GLsizei(v.size()));
+        v.clear();
+    };
+    draw(tris_, GL_TRIANGLES);
+    draw(lines_, GL_LINES);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+std::vector<std::uint8_t> Renderer::readPixels(int w, int h) const {
+    std::vector<std::uint8_t> raw(std::size_t(w) * std::size_t(h) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+    std::vector<std::uint8_t> out(raw.size());
+    const std::size_t stride = std::size_t(w) * 3;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(raw.begin() + std::ptrdiff_t(stride * std::size_t(h - 1 - y)), stride,
+                    out.begin() + std::ptrdiff_t(stride * std::size_t(y)));
+    return out;
+}
+
+} // namespace qt::player

@@ -1,0 +1,96 @@
+// OpenGL 3.3 drawing for the player: lit flat-shaded meshes in the camera's own projection, and a
+// batched immediate layer for particles, debug shapes, the rain overlay, UI panels and text.
+#pragma once
+
+#include "platform/math.hpp"
+#include "player/meshes.hpp"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qt {
+class Engine;
+class Camera;
+class DebugDraw;
+} // namespace qt
+
+namespace qt::player {
+
+/// Window pixels of the letterboxed game view (aspect of the engine's reference screen).
+struct Viewport {
+    int x = 0, y = 0, w = 1, h = 1;
+    /// Window pixel (origin top left, as SDL reports it) to reference screen pixels (origin
+    /// bottom left).
+    Vec2 toScreen(Vec2 windowPixel, int windowHeight, Vec2 reference) const;
+};
+
+/// Column-major 4×4 matrix (as GL takes it).
+using Mat4 = glm::mat4;
+
+/// The camera's view-projection, the same projection Camera::worldToScreenPoint computes.
+Mat4 cameraViewProjection(const Camera& cam, Vec2 screen);
+
+class Renderer {
+  public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Compile shaders and upload meshes. Needs a current GL 3.3 core context.
+    bool init(std::string& error);
+
+    /// Clear the window and fit the game view into it.
+    void beginFrame(int windowW, int windowH, Vec2 reference);
+    const Viewport& viewport() const { return viewport_; }
+
+    /// Every active, enabled MeshRenderer from the main camera (opaque first, then transparent
+    /// ones far to near). Nothing without a camera.
+    void drawScene(Engine& e);
+
+    // ---- Immediate layer: call begin3D or begin2D, add shapes, then flush ----
+    /// World space through the main camera (particles, debug shapes).
+    void begin3D(const Mat4& viewProjection);
+    /// Reference screen pixels, origin bottom left.
+    void begin2D(Vec2 reference);
+    void flush();
+
+    void line(Vec3 a, Vec3 b, Color c);
+    void triangle(Vec3 a, Vec3 b, Vec3 c, Color col);
+    void quad3(Vec3 center, Vec3 right, Vec3 up, Color c); // half extents along right / up
+    /// Filled rectangle [x, y, w, h] (2D).
+    void rect(Vec4 r, Color c);
+    void frame(Vec4 r, float thickness, Color c);
+    /// Text with its baseline box's bottom-left at (x, y); `size` is the line height. Returns the
+    /// width drawn.
+    float text(float x, float y, const std::string& s, float size, Color c);
+    static float textWidth(const std::string& s, float size);
+
+    /// The window's pixels, top row first, RGB.
+    std::vector<std::uint8_t> readPixels(int windowW, int windowH) const;
+
+  private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0;
+        int count = 0;
+    };
+    struct ImmVertex {
+        Vec3 p;
+        Color c;
+        Vec2 uv;
+    };
+    void push(Vec3 p, Color c, Vec2 uv);
+    void pushLine(Vec3 a, Vec3 b, Color c);
+
+    Viewport viewport_;
+    unsigned meshProgram_ = 0, immProgram_ = 0;
+    std::map<std::string, GpuMesh> meshes_;
+    unsigned immVao_ = 0, immVbo_ = 0, whiteTex_ = 0;
+    std::vector<ImmVertex> tris_, lines_;
+    Mat4 immMatrix_{1.0f};
+    bool imm3D_ = false;
+    float pixelScale_ = 1; // window pixels per reference pixel (2D)
+};
+
+} // namespace qt::player

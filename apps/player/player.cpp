@@ -1,0 +1,386 @@
+// The player: window and GL context, devices to engine input, the frame loop, rendering passes,
+// screenshots, and `play` itself.
+#include "player/player_app.hpp"
+
+#include "player/png_writer.hpp"
+
+#include "content/registry.hpp"
+#include "platform/camera.hpp"
+#include "platform/settings.hpp"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace qt::player {
+
+namespace {
+
+std::string keyName(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_LEFT:
+        return "Left";
+    case SDLK_RIGHT:
+        return "Right";
+    case SDLK_UP:
+        return "Up";
+    case SDLK_DOWN:
+        return "Down";
+    case SDLK_ESCAPE:
+        return "Escape";
+    case SDLK_SPACE:
+        return "Space";
+    case SDLK_RETURN:
+        return "Return";
+    default:
+        break;
+    }
+    if (k >= SDLK_a && k <= SDLK_z) return std::string(1, char('A' + (k - SDLK_a)));
+    if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, char('0' + (k - SDLK_0)));
+    return "";
+}
+
+Json seconds(double t) {
+    const double r = std::round(t * 1e6) / 1e6;
+    if (r == std::floor(r)) return static_cast<std::int64_t>(r);
+    return r;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream f(path);
+    if (!f) throw LoadError(path + ": cannot read the script");
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+} // namespace
+
+App::~App() {
+    engine_.reset(); // sources stop through the audio backend while it still exists
+    audio_.reset();
+    renderer_.reset();
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    reapChildren();
+    SDL_Quit();
+}
+
+bool App::start(std::string& error) {
+    scripted_ = !opt_.script.empty();
+    try {
+        const Json j = readJsonFile(opt_.game);
+        game_ = isGameFile(j) ? parseGameFile(j, opt_.game) : singleSceneGame(opt_.game);
+    } catch (const LoadError& e) {
+        error = e.what();
+        return false;
+    }
+    dataDir_ = opt_.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt_.dataDir);
+
+    // Touch drives the pointer itself; SDL's mouse events made from touches would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window (no display?): ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    const int w = int(opt_.screen.x), h = int(opt_.screen.y);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow("quarterturn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               flags);
+    if (!window_) { // no multisampling on this display: plain edges will do
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        window_ = SDL_CreateWindow("quarterturn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                   h, flags);
+    }
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        error = std::string("cannot make an OpenGL 3.3 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(scripted_ ? 0 : 1);
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->init(error)) return false;
+    glEnable(GL_MULTISAMPLE);
+
+    audio_ = std::make_unique<SdlAudio>(game_.path.parent_path() / "sounds");
+    try {
+        boot();
+    } catch (const LoadError& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+void App::boot() {
+    EngineConfig cfg;
+    cfg.dataDir = dataDir_;
+    engine_.reset();
+    if (audio_) audio_->stopAll();
+    engine_ = std::make_unique<Engine>(cfg);
+    installGame(*engine_, game_, loader_);
+    engine_->audioBackend = audio_.get();
+    engine_->urlOpener = [this](const std::string& url) { openUrl(url); };
+    engine_->onSceneLoaded = [this](const std::string& name, int index) {
+        printLogs();
+        Json j = stamp();
+        j["scene"] = name;
+        j["index"] = index;
+        emit(j);
+        for (const auto& id : loader_.lastIds()) knownIds_.insert(id);
+        ui_.reset();
+        particles_.clear();
+    };
+    std::string error;
+    if (!engine_->loadSceneNow(0, error)) throw LoadError(error);
+    printLogs();
+}
+
+void App::openUrl(const std::string& url) {
+    // Scripted runs check the address (app.opened) but start nothing on the desktop.
+    if (scripted_) return;
+    // The engine has already refused anything but http and https; no shell sees the address.
+    std::string prog = "xdg-open";
+    std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ) == 0)
+        children_.push_back(pid);
+    else
+        engine_->log().write("cannot start xdg-open for " + url);
+}
+
+void App::reapChildren() {
+    children_.erase(std::remove_if(children_.begin(), children_.end(),
+                                   [](pid_t p) {
+                                       int status = 0;
+                                       return waitpid(p, &status, WNOHANG) != 0;
+                                   }),
+                    children_.end());
+}
+
+Json App::stamp() const {
+    Json j = Json::object();
+    j["frame"] = engine_->time().frame;
+    j["t"] = seconds(engine_->time().time);
+    return j;
+}
+
+void App::emit(const Json& j) {
+    std::cout << j.dump() << '\n';
+}
+
+void App::printLogs() {
+    for (LogLine& l : engine_->log().take()) {
+        Json j = Json::object();
+        j["frame"] = l.frame;
+        j["t"] = seconds(l.t);
+        j["log"] = l.text;
+        emit(j);
+        logSinceExpect_.push_back(std::move(l.text));
+    }
+}
+
+bool App::pumpEvents() {
+    SDL_Event ev;
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (ev.key.repeat) break;
+            if (ev.key.keysym.sym == SDLK_F1) {
+                if (ev.type == SDL_KEYDOWN) debug_ = !debug_;
+                break;
+            }
+            const std::string name = keyName(ev.key.keysym.sym);
+            if (!scripted_ && !name.empty()) engine_->input().setKey(name, ev.type == SDL_KEYDOWN);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which != SDL_TOUCH_MOUSEID && !finger_)
+                windowPointer_ = Vec2(float(ev.motion.x), float(ev.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            windowPointer_ = Vec2(float(ev.button.x), float(ev.button.y));
+            mouseHeld_ = ev.type == SDL_MOUSEBUTTONDOWN;
+            break;
+        case SDL_FINGERDOWN:
+            if (!finger_) {
+                finger_ = ev.tfinger.fingerId;
+                windowPointer_ = Vec2(ev.tfinger.x * float(winW), ev.tfinger.y * float(winH));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (finger_ && *finger_ == ev.tfinger.fingerId)
+                windowPointer_ = Vec2(ev.tfinger.x * float(winW), ev.tfinger.y * float(winH));
+            break;
+        case SDL_FINGERUP:
+            if (finger_ && *finger_ == ev.tfinger.fingerId) {
+                windowPointer_ = Vec2(ev.tfinger.x * float(winW), ev.tfinger.y * float(winH));
+                finger_.reset();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return !closed_;
+}
+
+void App::feedPointer() {
+    int winW = 1, winH = 1, drawW = 1, drawH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
+    // Window points to drawable pixels (high-DPI), then into the letterboxed reference screen.
+    const Vec2 scale(float(drawW) / float(std::max(winW, 1)),
+                     float(drawH) / float(std::max(winH, 1)));
+    const Vec2 screen = engine_->screenSize();
+    const Vec2 p = renderer_->viewport().toScreen(windowPointer_ * scale, drawH, screen);
+    const bool held = mouseHeld_ || finger_.has_value();
+    const bool uiOwns = ui_.pointer(*engine_, p, held);
+    engine_->input().setPointer(p, held && !uiOwns);
+}
+
+void App::frame(float dt) {
+    if (!scripted_) feedPointer();
+    engine_->step(dt);
+    printLogs();
+    const int levels = std::max<int>(1, int(engine_->qualityNames.size()));
+    const int q = std::clamp(engine_->qualityLevel(), 0, levels - 1);
+    particles_.update(*engine_, engine_->time().deltaTime, float(q + 1) / float(levels));
+    reapChildren();
+}
+
+void App::render() {
+    int w = 1, h = 1;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    Renderer& r = *renderer_;
+    const Vec2 screen = engine_->screenSize();
+    r.beginFrame(w, h, screen);
+    r.drawScene(*engine_);
+    engine_->debugDraw().enabled = debug_;
+    if (Camera* cam = engine_->mainCamera()) {
+        r.begin3D(cameraViewProjection(*cam, screen));
+        particles_.draw(r, *cam);
+        if (debug_) {
+            engine_->drawDebug();
+            printLogs();
+            drawDebugShapes(r, *engine_);
+        }
+        r.flush();
+    }
+    r.begin2D(screen);
+    const int levels = std::max<int>(1, int(engine_->qualityNames.size()));
+    const int q = std::clamp(engine_->qualityLevel(), 0, levels - 1);
+    if (rainActive(*engine_))
+        drawRain(r, screen, engine_->time().realtime, float(q + 1) / float(levels));
+    ui_.draw(r, *engine_);
+    if (debug_) {
+        const Vec2 pointer =
+            scripted_ ? engine_->input().pointerPosition() : engine_->input().rawPointerPosition();
+        drawFieldPanel(r, *engine_, pointer);
+    }
+    r.flush();
+}
+
+void App::runInteractive() {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    while (pumpEvents() && !engine_->quitRequested()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // Real frame time, clamped: a stall (a drag of the window) must not jump the game ahead.
+        const float dt = std::clamp(float(double(now - last) / freq), 1.0f / 240.0f, 1.0f / 20.0f);
+        last = now;
+        frame(dt);
+        render();
+        SDL_GL_SwapWindow(window_);
+    }
+}
+
+void App::idleFrames(int n) {
+    for (int i = 0; i < n && pumpEvents(); ++i) {
+        frame(dt_);
+        render();
+        SDL_GL_SwapWindow(window_);
+    }
+}
+
+bool App::screenshot(const std::string& path) {
+    int w = 1, h = 1;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    render();
+    glFinish();
+    const std::vector<std::uint8_t> pixels = renderer_->readPixels(w, h);
+    SDL_GL_SwapWindow(window_);
+    return writePng(path, w, h, pixels);
+}
+
+int play(const Options& options) {
+    registerAllTypes();
+    runner::Script script;
+    try {
+        if (!options.script.empty())
+            script = runner::parseScript(readFile(options.script), options.script);
+    } catch (const runner::ScriptError& e) {
+        std::cerr << e.what() << '\n';
+        return 2;
+    } catch (const LoadError& e) {
+        std::cerr << e.what() << '\n';
+        return 2;
+    }
+    App app(options);
+    std::string error;
+    if (!app.start(error)) {
+        std::cerr << error << '\n';
+        return 2;
+    }
+    int code = 0;
+    if (!options.script.empty()) {
+        try {
+            code = app.runScript(script);
+        } catch (const runner::ScriptError& e) {
+            std::cout.flush();
+            std::cerr << e.what() << '\n';
+            code = 2;
+        }
+    } else if (!options.screenshot.empty()) {
+        app.idleFrames(10);
+    } else {
+        app.runInteractive();
+    }
+    std::cout.flush();
+    if (!options.screenshot.empty() && !app.screenshot(options.screenshot)) {
+        std::cerr << options.screenshot << ": cannot write the screenshot\n";
+        return 2;
+    }
+    return code;
+}
+
+} // namespace qt::player

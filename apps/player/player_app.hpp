@@ -1,0 +1,103 @@
+// The player's application object: window, GL context, engine, input devices, the frame loop and
+// the script driver (the runner's command semantics, run frame by frame in a real window).
+#pragma once
+
+#include "player/debug_overlay.hpp"
+#include "player/effects.hpp"
+#include "player/gl_renderer.hpp"
+#include "player/player.hpp"
+#include "player/sdl_audio.hpp"
+#include "player/ui_layer.hpp"
+
+#include "content/game_file.hpp"
+#include "content/scene_file.hpp"
+#include "platform/engine.hpp"
+#include "script.hpp"
+
+#include <SDL.h>
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qt::player {
+
+/// A fault that ends a scripted run with exit code 2 (unknown object, bad call).
+struct ScriptFault {
+    std::string message;
+};
+
+class App {
+  public:
+    explicit App(const Options& o) : opt_(o) {}
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    /// Read the game, open the window, load the first scene. Returns false with `error` set.
+    bool start(std::string& error);
+    /// Interactive play until the window closes or the game quits.
+    void runInteractive();
+    /// Run a script frame by frame; returns 0, or 1 when an expect failed. Throws ScriptError.
+    int runScript(const runner::Script& s);
+    /// Render a few frames without input (a screenshot without a script).
+    void idleFrames(int n);
+    /// Render the current state once more and write it to `path`. Returns false on failure.
+    bool screenshot(const std::string& path);
+
+  private:
+    void boot();
+    /// Pump window events; feeds devices to the engine unless scripted. Returns false on close.
+    bool pumpEvents();
+    void frame(float dt);
+    void render();
+    void printLogs();
+    void emit(const Json& j);
+    Json stamp() const;
+    void openUrl(const std::string& url);
+    void reapChildren();
+    void feedPointer();
+
+    // Script commands (player_script.cpp).
+    void command(const runner::Command& c);
+    void frames(long long n);
+    GameObject& object(const std::string& id);
+    Vec2 aim(const runner::Target& t);
+    void call(const runner::Command& c);
+    void load(const runner::Command& c);
+    void expect(const runner::Command& c);
+
+    Options opt_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext gl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SdlAudio> audio_;
+    UiLayer ui_;
+    Particles particles_;
+
+    GameFile game_;
+    ContentLoader loader_;
+    std::unique_ptr<Engine> engine_;
+    std::filesystem::path dataDir_;
+
+    bool scripted_ = false;
+    bool debug_ = false;
+    bool closed_ = false;
+    float dt_ = 1.0f / 60.0f;
+
+    // Devices: the pointer in window pixels; the primary touch while one is down.
+    Vec2 windowPointer_{0, 0};
+    bool mouseHeld_ = false;
+    std::optional<SDL_FingerID> finger_;
+
+    // Script state, as the runner keeps it.
+    std::set<std::string> knownIds_;
+    std::vector<std::string> logSinceExpect_;
+    bool failed_ = false;
+    std::vector<pid_t> children_; // opened pages' processes, reaped as they end
+};
+
+} // namespace qt::player

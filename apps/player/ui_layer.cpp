@@ -1,0 +1,236 @@
+// UI drawing and pointer handling.
+#include "player/ui_layer.hpp"
+
+#include "player/gl_renderer.hpp"
+
+#include "platform/behaviour.hpp"
+#include "platform/engine.hpp"
+#include "platform/ui.hpp"
+
+#include <algorithm>
+#include <sstream>
+
+namespace qt::player {
+
+namespace {
+
+bool inside(Vec4 r, Vec2 p) {
+    return p.x >= r.x && p.x < r.x + r.z && p.y >= r.y && p.y < r.y + r.w;
+}
+
+// Pointer targets: what a designer puts down to be clicked or to block clicks. Text is not one,
+// so a label on a button leaves the click to the button.
+bool takesPointer(const UiElement* u) {
+    return dynamic_cast<const Button*>(u) || dynamic_cast<const Image*>(u) ||
+           dynamic_cast<const Slider*>(u) || dynamic_cast<const Dropdown*>(u);
+}
+
+Color shade(Color c, float f) {
+    return Color(std::clamp(c.r * f, 0.0f, 1.0f), std::clamp(c.g * f, 0.0f, 1.0f),
+                 std::clamp(c.b * f, 0.0f, 1.0f), c.a);
+}
+
+void visit(const Transform& t, std::vector<GameObject*>& out) {
+    GameObject& o = t.gameObject();
+    if (!o.activeSelf()) return;
+    out.push_back(&o);
+    for (const Transform* ch : t.children()) visit(*ch, out);
+}
+
+void drawTextBlock(Renderer& r, const Text& t) {
+    std::vector<std::string> lines;
+    std::istringstream in(t.text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    const float size = std::max(4.0f, t.fontSize);
+    const float lineH = size * 1.15f;
+    const Vec4 rect = t.rect;
+    float y = rect.y + rect.w / 2 + lineH * float(lines.size()) / 2 - size;
+    for (const std::string& l : lines) {
+        const float w = Renderer::textWidth(l, size);
+        const float x = rect.z > 0 ? rect.x + (rect.z - w) / 2 : rect.x;
+        r.text(x, y, l, size, t.color);
+        y -= lineH;
+    }
+}
+
+const Color kLight(0.93f, 0.92f, 0.89f, 1.0f);
+const Color kInk(0.16f, 0.17f, 0.2f, 1.0f);
+
+} // namespace
+
+std::vector<UiLayer::Entry> UiLayer::collect(Engine& e) const {
+    std::vector<GameObject*> objects;
+    for (const Transform* root : e.roots()) visit(*root, objects);
+    std::vector<Entry> out;
+    for (GameObject* o : objects) {
+        Entry en{o, {}};
+        for (const auto& c : o->components())
+            if (auto* u = dynamic_cast<UiElement*>(c.get()); u && u->enabled)
+                en.elements.push_back(u);
+        if (!en.elements.empty()) out.push_back(std::move(en));
+    }
+    return out;
+}
+
+GameObject* UiLayer::hit(Engine& e, Vec2 p) const {
+    const auto entries = collect(e);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        for (const UiElement* u : it->elements)
+            if (takesPointer(u) && inside(u->rect, p)) return it->object;
+    return nullptr;
+}
+
+GameObject* UiLayer::handlerFor(GameObject* o) const {
+    for (GameObject* at = o; at;) {
+        for (const auto& c : at->components())
+            if (dynamic_cast<Button*>(c.get()) || dynamic_cast<Slider*>(c.get()) ||
+                dynamic_cast<Dropdown*>(c.get()) || dynamic_cast<Behaviour*>(c.get()))
+                return at;
+        Transform* parent = at->transform().parent();
+        at = parent ? &parent->gameObject() : nullptr;
+    }
+    return o;
+}
+
+int UiLayer::dropdownOption(const Dropdown& d, Vec2 p) const {
+    const Vec4 r = d.rect;
+    for (std::size_t i = 0; i < d.options.size(); ++i) {
+        const Vec4 row(r.x, r.y - r.w * float(i + 1), r.z, r.w);
+        if (inside(row, p)) return int(i);
+    }
+    return -1;
+}
+
+void UiLayer::setSlider(Engine& e, Slider& s, float x) const {
+    const float f = s.rect.z > 0 ? std::clamp((x - s.rect.x) / s.rect.z, 0.0f, 1.0f) : 0.0f;
+    const float v = s.min + (s.max - s.min) * f;
+    if (v == s.value) return;
+    if (const ActionInfo* a = s.typeInfo()->findAction("SetValue")) e.queueAction(s, *a, v);
+}
+
+bool UiLayer::pointer(Engine& e, Vec2 p, bool held) {
+    const bool down = held && !wasHeld_, up = !held && wasHeld_;
+    wasHeld_ = held;
+
+    GameObject* under = hit(e, p);
+    GameObject* target = under ? handlerFor(under) : nullptr;
+    if (Dropdown* d = open_.get(); d && dropdownOption(*d, p) >= 0) target = &d->gameObject();
+    if (target != hovered_.get()) {
+        if (GameObject* old = hovered_.get()) e.queueUiEvent(*old, UiEvent::HoverOut);
+        if (target) e.queueUiEvent(*target, UiEvent::HoverIn);
+        hovered_ = Ref<GameObject>(target);
+    }
+
+    if (down) {
+        if (Dropdown* d = open_.get()) {
+            const int option = dropdownOption(*d, p);
+            open_.reset();
+            if (option >= 0) {
+                if (const ActionInfo* a = d->typeInfo()->findAction("SetValue"))
+                    e.queueAction(*d, *a, option);
+                captured_ = true;
+                return true;
+            }
+        }
+        captured_ = target != nullptr;
+        pressed_ = Ref<GameObject>(target);
+        if (target)
+            if (auto* s = target->getComponent<Slider>(); s && s->enabled) {
+                dragging_ = Ref<Slider>(s);
+                setSlider(e, *s, p.x);
+            }
+    } else if (held) {
+        if (Slider* s = dragging_.get()) setSlider(e, *s, p.x);
+    } else if (up) {
+        GameObject* was = pressed_.get();
+        if (was && was == target) {
+            e.queueUiEvent(*was, UiEvent::Click);
+            if (auto* d = was->getComponent<Dropdown>(); d && d->enabled) open_ = Ref<Dropdown>(d);
+        }
+        pressed_.reset();
+        dragging_.reset();
+        const bool was_captured = captured_;
+        captured_ = false;
+        return was_captured;
+    }
+    return captured_;
+}
+
+void UiLayer::reset() {
+    hovered_.reset();
+    pressed_.reset();
+    dragging_.reset();
+    open_.reset();
+    captured_ = false;
+}
+
+void UiLayer::draw(Renderer& r, Engine& e) const {
+    for (const Entry& en : collect(e)) {
+        const Button* button = en.object->getComponent<Button>();
+        for (const UiElement* u : en.elements) {
+            if (auto* img = dynamic_cast<const Image*>(u)) {
+                Color c = img->color;
+                if (button && button->enabled) {
+                    if (!button->interactable)
+                        c = Color(Vec3(glm::mix(Vec3(c), Vec3(0.6f), 0.6f)), c.a * 0.6f);
+                    else if (pressed_.get() == en.object)
+                        c = shade(c, 0.78f);
+                    else if (hovered_.get() == en.object)
+                        c = shade(c, 1.12f);
+                }
+                r.rect(img->rect, c);
+            } else if (auto* b = dynamic_cast<const Button*>(u)) {
+                if (en.object->getComponent<Image>()) continue; // the image is its face
+                Color c = kLight;
+                if (!b->interactable)
+                    c = Color(0.7f, 0.7f, 0.7f, 0.6f);
+                else if (pressed_.get() == en.object)
+                    c = shade(c, 0.8f);
+                else if (hovered_.get() == en.object)
+                    c = Color(1, 1, 1, 1);
+                r.rect(b->rect, c);
+                r.frame(b->rect, 2, Color(kInk.r, kInk.g, kInk.b, b->interactable ? 0.5f : 0.2f));
+            } else if (auto* t = dynamic_cast<const Text*>(u)) {
+                drawTextBlock(r, *t);
+            } else if (auto* s = dynamic_cast<const Slider*>(u)) {
+                const Vec4 rc = s->rect;
+                const float span = s->max - s->min;
+                const float f = span != 0 ? std::clamp((s->value - s->min) / span, 0.0f, 1.0f) : 0;
+                const float th = std::max(4.0f, rc.w * 0.25f);
+                const float cy = rc.y + rc.w / 2;
+                r.rect(Vec4(rc.x, cy - th / 2, rc.z, th), Color(0.3f, 0.32f, 0.36f, 0.8f));
+                r.rect(Vec4(rc.x, cy - th / 2, rc.z * f, th), Color(0.95f, 0.72f, 0.3f, 1));
+                const float hw = std::max(10.0f, rc.w * 0.6f);
+                const Vec4 knob(rc.x + rc.z * f - hw / 2, cy - hw / 2, hw, hw);
+                r.rect(knob, hovered_.get() == en.object ? Color(1, 1, 1, 1) : kLight);
+                r.frame(knob, 2, kInk);
+            } else if (auto* d = dynamic_cast<const Dropdown*>(u)) {
+                const Vec4 rc = d->rect;
+                r.rect(rc, hovered_.get() == en.object ? Color(1, 1, 1, 1) : kLight);
+                r.frame(rc, 2, kInk);
+                const float size = std::min(rc.w * 0.6f, 28.0f);
+                const std::string label = d->value >= 0 && d->value < int(d->options.size())
+                                              ? d->options[std::size_t(d->value)]
+                                              : "";
+                r.text(rc.x + 10, rc.y + (rc.w - size) / 2, label, size, kInk);
+                const float ax = rc.x + rc.z - rc.w * 0.6f, ay = rc.y + rc.w / 2;
+                const float s3 = rc.w * 0.18f;
+                r.triangle(Vec3(ax - s3, ay + s3 / 2, 0), Vec3(ax + s3, ay + s3 / 2, 0),
+                           Vec3(ax, ay - s3 / 2, 0), kInk);
+            }
+        }
+    }
+    // An open list is drawn over everything else.
+    if (const Dropdown* d = open_.get()) {
+        const Vec4 rc = d->rect;
+        const float size = std::min(rc.w * 0.6f, 28.0f);
+        for (std::size_t i = 0; i < d->options.size(); ++i) {
+            const Vec4 row(rc.x, rc.y - rc.w * float(i + 1), rc.z, rc.w);
+            r.rect(row, int(i) == d->value ? Color(0.98f, 0.85f, 0.55f, 1) : kLight);
+            r.frame(row, 1, kInk);
+            r.text(row.x + 10, row.y + (row.w - size) / 2, d->options[i], size, kInk);
+        }
+    }
+}
+
+} // namespace qt::player

@@ -1,0 +1,52 @@
+// The UI in screen space: drawing Buttons (interactable look, hover, press), Images, Text,
+// Sliders and Dropdowns from their `rect` in reference pixels, and the pointer on them: hover in /
+// out, clicks (press and release on the same element), slider drags and dropdown lists. A press
+// that lands on the UI is the UI's: the world does not see it.
+#pragma once
+
+#include "platform/math.hpp"
+#include "platform/ref.hpp"
+
+#include <vector>
+
+namespace qt {
+class Engine;
+class GameObject;
+class UiElement;
+class Slider;
+class Dropdown;
+} // namespace qt
+
+namespace qt::player {
+
+class Renderer;
+
+class UiLayer {
+  public:
+    /// Feed the pointer (reference pixels, origin bottom left). Returns true while the UI owns the
+    /// pointer (a press that began on an element, until its release).
+    bool pointer(Engine& e, Vec2 p, bool held);
+    void draw(Renderer& r, Engine& e) const;
+    /// Forget hover, press and open lists (a new scene).
+    void reset();
+    /// The element under `p` that takes pointer events, or nullptr.
+    GameObject* hit(Engine& e, Vec2 p) const;
+
+  private:
+    struct Entry {
+        GameObject* object;
+        std::vector<UiElement*> elements;
+    };
+    std::vector<Entry> collect(Engine& e) const;
+    GameObject* handlerFor(GameObject* o) const;
+    int dropdownOption(const Dropdown& d, Vec2 p) const;
+    void setSlider(Engine& e, Slider& s, float x) const;
+
+    Ref<GameObject> hovered_, pressed_;
+    Ref<Slider> dragging_;
+    Ref<Dropdown> open_;
+    bool captured_ = false;
+    bool wasHeld_ = false;
+};
+
+} // namespace qt::player
