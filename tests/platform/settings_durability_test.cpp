@@ -43,13 +43,16 @@ std::int64_t stateOf(const std::map<std::string, std::int32_t>& values) {
     return n;
 }
 
-[[noreturn]] void writerLoop(const fs::path& dir) {
+// Writes state after state; one byte on `progress` after each flush lets the parent pace its kills.
+[[noreturn]] void writerLoop(const fs::path& dir, int progress) {
     try {
         SettingsStore s(dir);
         std::int32_t n = s.get("n", 0);
         for (;;) {
             writeState(s, ++n);
             if (!s.flush()) ::_exit(3);
+            const char b = 1;
+            if (::write(progress, &b, 1) != 1) ::_exit(5);
         }
     } catch (...) {
         ::_exit(4);
@@ -63,18 +66,32 @@ TEST(SettingsDurability, KilledWriterNeverLeavesATornFile) {
     const fs::path file = dir / "settings.json";
 
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> delayUs(0, 6000);
     std::int64_t last = 0;
     int midWrite = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int round = 0; round < 200; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) writerLoop(dir);
-
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        if (pid == 0) {
+            ::close(fds[0]);
+            writerLoop(dir, fds[1]);
+        }
+        ::close(fds[1]);
+        // Kill at a random moment of one flush cycle, measured on this machine (a sanitizer build
+        // or a loaded machine writes many times slower than a plain one).
+        char b;
+        ASSERT_EQ(::read(fds[0], &b, 1), 1) << "the writer never completed a flush";
+        const auto t0 = std::chrono::steady_clock::now();
+        ASSERT_EQ(::read(fds[0], &b, 1), 1);
+        const auto cycle = std::chrono::steady_clock::now() - t0;
+        std::uniform_int_distribution<long long> within(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(cycle).count());
+        std::this_thread::sleep_for(std::chrono::microseconds(within(rng)));
         ::kill(pid, SIGKILL);
+        ::close(fds[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
