@@ -7,19 +7,35 @@
 #include "platform/engine.hpp"
 #include "platform/reflect.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qt::player {
 
-void drawDebugShapes(Renderer& r, const Engine& e) {
+namespace {
+
+// Core-profile GL has no wide lines: a line is a thin quad turned to face the camera.
+void thickLine(Renderer& r, Vec3 a, Vec3 b, Vec3 viewDir, float width, Color c) {
+    Vec3 side = glm::cross(b - a, viewDir);
+    const float len = glm::length(side);
+    if (len < 1e-6f) return;
+    side *= width * 0.5f / len;
+    r.triangle(a - side, a + side, b + side, c);
+    r.triangle(a - side, b + side, b - side, c);
+}
+
+} // namespace
+
+void drawDebugShapes(Renderer& r, const Engine& e, Vec3 viewDir) {
     using K = DebugDraw::Shape::Kind;
+    const float w = 0.035f;
     for (const DebugDraw::Shape& s : const_cast<Engine&>(e).debugDraw().shapes()) {
         switch (s.kind) {
         case K::Line:
-            r.line(s.a, s.b, s.color);
+            thickLine(r, s.a, s.b, viewDir, w, s.color);
             break;
         case K::Ray:
-            r.line(s.a, s.a + s.b, s.color);
+            thickLine(r, s.a, s.a + s.b, viewDir, w, s.color);
             break;
         case K::Sphere: {
             // Three great circles read as a sphere from any side.
@@ -34,7 +50,7 @@ void drawDebugShapes(Renderer& r, const Engine& e) {
                                       : axis == 1 ? Vec3(c, 0, d)
                                                   : Vec3(c, d, 0));
                     };
-                    r.line(at(i), at(i + 1), s.color);
+                    thickLine(r, at(i), at(i + 1), viewDir, w * 0.6f, s.color);
                 }
             break;
         }
@@ -50,7 +66,7 @@ std::vector<std::string> wrap(const std::string& s, std::size_t width) {
     std::string line;
     for (char c : s) {
         line += c;
-        if (line.size() >= width && (c == ',' || line.size() >= width + 20)) {
+        if ((c == ',' && line.size() + 24 >= width) || line.size() >= width) {
             out.push_back(line);
             line = "  ";
         }
@@ -63,6 +79,8 @@ std::vector<std::string> wrap(const std::string& s, std::size_t width) {
 
 void drawFieldPanel(Renderer& r, Engine& e, Vec2 pointer) {
     const Vec2 screen = e.screenSize();
+    const std::size_t width =
+        std::size_t(std::max(20.0f, (screen.x - 48) / std::max(1.0f, r.textWidth("M", 14))));
     std::vector<std::string> lines;
     Camera* cam = e.mainCamera();
     if (cam) {
@@ -75,7 +93,7 @@ void drawFieldPanel(Renderer& r, Engine& e, Vec2 pointer) {
                 if (!info || !info->constSelf) continue;
                 Json j = info->dump(info->constSelf(c.get()));
                 j["enabled"] = c->enabled;
-                for (auto& l : wrap(info->name + " " + j.dump(), 96)) lines.push_back(l);
+                for (auto& l : wrap(info->name + " " + j.dump(), width)) lines.push_back(l);
             }
         }
     }
@@ -85,7 +103,9 @@ void drawFieldPanel(Renderer& r, Engine& e, Vec2 pointer) {
                                     std::to_string(e.time().frame));
     const float size = 14, lineH = 17;
     const float h = lineH * float(lines.size()) + 12;
-    r.rect(Vec4(8, screen.y - 8 - h, screen.x * 0.62f, h), Color(0.05f, 0.06f, 0.08f, 0.72f));
+    float w = 0;
+    for (const std::string& l : lines) w = std::max(w, r.textWidth(l, size));
+    r.rect(Vec4(8, screen.y - 8 - h, w + 16, h), Color(0.05f, 0.06f, 0.08f, 0.75f));
     float y = screen.y - 8 - 6 - size;
     for (const std::string& l : lines) {
         r.text(16, y, l, size, Color(0.9f, 0.95f, 0.9f, 1));

@@ -13,8 +13,9 @@ namespace qt::player {
 
 class Renderer;
 
-/// Draw the recorded shapes (call inside Renderer::begin3D, after Engine::drawDebug).
-void drawDebugShapes(Renderer& r, const Engine& e);
+/// Draw the recorded shapes (call inside Renderer::begin3D, after Engine::drawDebug); lines face
+/// the camera looking along `viewDir`.
+void drawDebugShapes(Renderer& r, const Engine& e, Vec3 viewDir);
 
 /// Draw the field panel for whatever the pointer's ray hits (call inside Renderer::begin2D).
 void drawFieldPanel(Renderer& r, Engine& e, Vec2 pointer);

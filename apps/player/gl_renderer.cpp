@@ -318,10 +318,11 @@ void Renderer::drawScene(Engine& e) {
     glBindVertexArray(0);
 }
 
-void Renderer::begin3D(const Mat4& viewProjection) {
+void Renderer::begin3D(const Mat4& viewProjection, bool depthTest) {
     flush();
     immMatrix_ = viewProjection;
     imm3D_ = true;
+    immDepth_ = depthTest;
 }
 
 void Renderer::begin2D(Vec2 reference) {
@@ -367,15 +368,22 @@ void Renderer::frame(Vec4 r, float t, Color c) {
     rect(Vec4(r.x + r.z - t, r.y + t, t, r.w - 2 * t), c);
 }
 
-float Renderer::textWidth(const std::string& s, float size) {
-    return float(s.size()) * size * float(kCellWidth) / float(kCellHeight);
+namespace {
+float glyphPixelSize(float size, float scale) {
+    scale = std::max(scale, 1e-3f);
+    return std::max(1.0f, std::round(size / float(kCellHeight) * scale)) / scale;
+}
+} // namespace
+
+float Renderer::textWidth(const std::string& s, float size) const {
+    return float(s.size()) * glyphPixelSize(size, pixelScale_) * float(kCellWidth);
 }
 
 float Renderer::text(float x, float y, const std::string& s, float size, Color c) {
     // Glyph pixels as solid runs, their size snapped to whole window pixels so that every glyph
     // comes out with even strokes at any window scale.
     const float scale = std::max(pixelScale_, 1e-3f);
-    const float px = std::max(1.0f, std::round(size / float(kCellHeight) * scale)) / scale;
+    const float px = glyphPixelSize(size, scale);
     const float ox = std::round(x * scale) / scale, oy = std::round(y * scale) / scale;
     float at = ox;
     for (char ch : s) {
@@ -407,7 +415,7 @@ void Renderer::flush() {
     glUniform1i(glGetUniformLocation(immProgram_, "uTexture"), 0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (imm3D_) {
+    if (imm3D_ && immDepth_) {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
     } else {

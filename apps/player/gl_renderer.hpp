@@ -50,8 +50,9 @@ class Renderer {
     void drawScene(Engine& e);
 
     // ---- Immediate layer: call begin3D or begin2D, add shapes, then flush ----
-    /// World space through the main camera (particles, debug shapes).
-    void begin3D(const Mat4& viewProjection);
+    /// World space through the main camera (particles, debug shapes), depth-tested against the
+    /// scene unless `depthTest` is false.
+    void begin3D(const Mat4& viewProjection, bool depthTest = true);
     /// Reference screen pixels, origin bottom left.
     void begin2D(Vec2 reference);
     void flush();
@@ -65,7 +66,8 @@ class Renderer {
     /// Text with its baseline box's bottom-left at (x, y); `size` is the line height. Returns the
     /// width drawn.
     float text(float x, float y, const std::string& s, float size, Color c);
-    static float textWidth(const std::string& s, float size);
+    /// The width text() gives `s` (glyph pixels snap to whole window pixels).
+    float textWidth(const std::string& s, float size) const;
 
     /// The window's pixels, top row first, RGB.
     std::vector<std::uint8_t> readPixels(int windowW, int windowH) const;
@@ -89,7 +91,7 @@ class Renderer {
     unsigned immVao_ = 0, immVbo_ = 0, whiteTex_ = 0;
     std::vector<ImmVertex> tris_, lines_;
     Mat4 immMatrix_{1.0f};
-    bool imm3D_ = false;
+    bool imm3D_ = false, immDepth_ = true;
     float pixelScale_ = 1; // window pixels per reference pixel (2D)
 };
 

@@ -289,12 +289,15 @@ void App::render() {
     if (Camera* cam = engine_->mainCamera()) {
         r.begin3D(cameraViewProjection(*cam, screen));
         particles_.draw(r, *cam);
+        r.flush();
         if (debug_) {
             engine_->drawDebug();
             printLogs();
-            drawDebugShapes(r, *engine_);
+            // Over the level, not hidden in it: the graph runs along the blocks' tops.
+            r.begin3D(cameraViewProjection(*cam, screen), false);
+            drawDebugShapes(r, *engine_, cam->transform().forward());
+            r.flush();
         }
-        r.flush();
     }
     r.begin2D(screen);
     const int levels = std::max<int>(1, int(engine_->qualityNames.size()));

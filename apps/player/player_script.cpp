@@ -65,6 +65,12 @@ Vec2 App::aim(const runner::Target& t) {
 void App::command(const runner::Command& c) {
     Input& in = engine_->input();
     using K = runner::Command::Kind;
+    // F1 is the player's own key (the debug overlay), in a script as at the keyboard.
+    if ((c.kind == K::Key || c.kind == K::KeyDown || c.kind == K::KeyUp) && c.name == "F1") {
+        if (c.kind != K::KeyUp) debug_ = !debug_;
+        if (c.kind == K::Key) frames(2);
+        return;
+    }
     switch (c.kind) {
     case K::Frames:
         frames(c.count);

@@ -46,7 +46,7 @@ void drawTextBlock(Renderer& r, const Text& t) {
     const Vec4 rect = t.rect;
     float y = rect.y + rect.w / 2 + lineH * float(lines.size()) / 2 - size;
     for (const std::string& l : lines) {
-        const float w = Renderer::textWidth(l, size);
+        const float w = r.textWidth(l, size);
         const float x = rect.z > 0 ? rect.x + (rect.z - w) / 2 : rect.x;
         r.text(x, y, l, size, t.color);
         y -= lineH;
