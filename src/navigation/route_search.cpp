@@ -9,6 +9,7 @@ void WalkGraph::clear() {
     first.assign(1, 0);
     target.clear();
     active.clear();
+    open.clear();
 }
 
 int WalkGraph::addBlock() {
@@ -19,14 +20,21 @@ int WalkGraph::addBlock() {
 void WalkGraph::addEdge(int to, bool isActive) {
     target.push_back(to);
     active.push_back(isActive ? 1 : 0);
+    open.push_back(isActive ? to : -1);
     ++first.back();
 }
 
+void WalkGraph::setActive(int edge, bool isActive) {
+    active[std::size_t(edge)] = isActive ? 1 : 0;
+    open[std::size_t(edge)] = isActive ? target[std::size_t(edge)] : -1;
+}
+
 std::size_t routeSearchBound(const WalkGraph& g) {
-    // Real levels are a few dozen blocks and never come near this; the floor keeps every
-    // hand-made level on the exact rule, the factor keeps large generated floors answering fast.
+    // Hand-made levels are a few dozen blocks and stay far below the floor, so they always get the
+    // exact rule. The factor is small on purpose: past the bound a floor still gets a valid route,
+    // and a tap on 10,000 blocks must answer in a few milliseconds (about 10 ns per entry).
     const std::size_t size = std::size_t(g.blocks()) + std::size_t(g.connections());
-    return std::max<std::size_t>(100000, 64 * size);
+    return std::max<std::size_t>(100000, 4 * size);
 }
 
 namespace {
@@ -72,10 +80,8 @@ inline void reach(RouteSearch& s, int b, int from, std::size_t bound) {
 
 bool beginRouteSearch(const WalkGraph& g, int start, RouteSearch& s, std::size_t bound) {
     prepare(s, g.blocks());
-    for (int e = g.first[std::size_t(start)]; e < g.first[std::size_t(start) + 1]; ++e) {
-        const int t = g.target[std::size_t(e)];
-        if (t >= 0 && g.active[std::size_t(e)]) reach(s, t, start, bound);
-    }
+    for (int e = g.first[std::size_t(start)]; e < g.first[std::size_t(start) + 1]; ++e)
+        if (const int t = g.open[std::size_t(e)]; t >= 0) reach(s, t, start, bound);
     s.visited[std::size_t(start)] = 1;
     return !s.queue.empty();
 }
@@ -85,11 +91,11 @@ void exploreRoutes(const WalkGraph& g, int goal, RouteSearch& s, std::size_t bou
         const int taken = s.queue[s.head++];
         --s.waiting[std::size_t(taken)];
         if (taken == goal) return; // the tapped block is never expanded
-        for (int e = g.first[std::size_t(taken)]; e < g.first[std::size_t(taken) + 1]; ++e) {
-            const int t = g.target[std::size_t(e)];
-            if (t >= 0 && !s.visited[std::size_t(t)] && g.active[std::size_t(e)])
+        const int* edge = g.open.data() + g.first[std::size_t(taken)];
+        const int* end = g.open.data() + g.first[std::size_t(taken) + 1];
+        for (; edge != end; ++edge)
+            if (const int t = *edge; t >= 0 && !s.visited[std::size_t(t)])
                 reach(s, t, taken, bound);
-        }
         // Marked only after its own connections: a block that links to itself queues itself.
         s.visited[std::size_t(taken)] = 1;
     }

@@ -16,11 +16,14 @@
 
 namespace qt {
 
-/// Block i's connections are edges first[i] .. first[i + 1] - 1, in list order.
+/// Block i's connections are edges first[i] .. first[i + 1] - 1, in list order. The search only
+/// walks open connections, so `open` holds the target of an active connection and -1 for a
+/// closed one or one that leads to no block; `target` and `active` keep the full picture.
 struct WalkGraph {
     std::vector<int> first{0};
     std::vector<int> target;          // -1: the connection leads to no block
     std::vector<std::uint8_t> active; // per edge
+    std::vector<int> open;            // per edge: target if active, else -1
 
     int blocks() const { return int(first.size()) - 1; }
     int connections() const { return int(target.size()); }
@@ -29,6 +32,8 @@ struct WalkGraph {
     int addBlock();
     /// Add a connection of the block added last.
     void addEdge(int to, bool isActive);
+    /// Open or close connection `edge`. Precondition: 0 <= edge < connections().
+    void setActive(int edge, bool isActive);
 };
 
 /// Working arrays of one search, kept between searches so that they are allocated once.

@@ -87,10 +87,10 @@ TEST(RouteSearch, LayoutAndLinkRuleOfTheNamedCases) {
 
 TEST(RouteSearch, NoFirstBlockAndUnreachedGoal) {
     WalkGraph g = fromLists({{1}, {0}, {}});
-    g.active[0] = 0;
+    g.setActive(0, false);
     RouteSearch s;
     EXPECT_FALSE(runRouteSearch(g, 0, 1, s));
-    g.active[0] = 1;
+    g.setActive(0, true);
     ASSERT_TRUE(runRouteSearch(g, 0, 2, s));
     std::vector<int> out;
     EXPECT_FALSE(walkBack(s, 0, 2, g.blocks(), out));
