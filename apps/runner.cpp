@@ -1,7 +1,7 @@
 // The headless runner: one engine, one script, JSON lines out.
 #include "runner.hpp"
 
-#include "subjects.hpp"
+#include "script_session.hpp"
 
 #include "content/game_file.hpp"
 #include "content/registry.hpp"
@@ -34,13 +34,6 @@ std::optional<Vec2> parseScreen(const std::string& s) {
 
 namespace {
 
-// Game seconds as printed: rounded to the microsecond so that sums of float steps read cleanly.
-Json seconds(double t) {
-    const double r = std::round(t * 1e6) / 1e6;
-    if (r == std::floor(r)) return static_cast<std::int64_t>(r);
-    return r;
-}
-
 class TempDir {
   public:
     TempDir() {
@@ -57,34 +50,25 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-struct Fatal {
-    std::string message;
-};
-
-class Runner {
+/// The headless host: one engine at a time, frames stepped as fast as they go.
+class Headless final : public ScriptHost {
   public:
-    Runner(const Options& o, std::ostream& out) : opt_(o), out_(out) {}
+    Headless(const Options& o, Output& out, GameFile game, std::filesystem::path dataDir)
+        : opt_(o), out_(out), game_(std::move(game)), dataDir_(std::move(dataDir)) {}
 
-    void start(const GameFile& game, const std::filesystem::path& dataDir) {
-        game_ = game;
-        dataDir_ = dataDir;
-        boot();
-    }
+    Engine& engine() override { return *engine_; }
+    double frameTime() const override { return opt_.dt; }
 
-    int execute(const Script& script) {
-        for (const Command& c : script.commands) {
-            try {
-                command(c);
-            } catch (const SubjectError& e) {
-                throw ScriptError(script.file, c.line, e.message);
-            } catch (const Fatal& e) {
-                throw ScriptError(script.file, c.line, e.message);
-            }
+    void frames(long long n) override {
+        for (long long i = 0; i < n; ++i) {
+            engine_->step(float(opt_.dt));
+            out_.printLogs();
         }
-        return failed_ ? 1 : 0;
     }
 
-  private:
+    void restart() override { boot(); }
+
+    /// A new engine at the first scene (--scene, or index 0). Throws LoadError.
     void boot() {
         EngineConfig cfg;
         cfg.screenSize = opt_.screen;
@@ -94,259 +78,35 @@ class Runner {
         engine_ = std::make_unique<Engine>(cfg);
         installGame(*engine_, game_, loader_);
         if (opt_.screenGiven) engine_->setScreenSize(opt_.screen);
-        engine_->onSceneLoaded = [this](const std::string& name, int index) {
-            printLogs();
-            Json j = stamp();
-            j["scene"] = name;
-            j["index"] = index;
-            emit(j);
-            for (const auto& id : loader_.lastIds()) knownIds_.insert(id);
-        };
-        int index = 0;
-        if (!opt_.scene.empty()) {
-            bool numeric = opt_.scene.find_first_not_of("0123456789") == std::string::npos;
-            if (numeric) {
-                index = std::stoi(opt_.scene);
-            } else {
-                index = -1;
-                for (std::size_t i = 0; i < game_.scenes.size(); ++i)
-                    if (game_.scenes[i].name == opt_.scene) index = int(i);
-                if (index < 0)
-                    throw LoadError("no scene named \"" + opt_.scene + "\" in the build list");
-            }
-            if (index >= int(game_.scenes.size()))
-                throw LoadError("scene index " + opt_.scene + " is outside the build list");
-        }
+        out_.attach(*engine_, loader_);
         std::string error;
-        if (!engine_->loadSceneNow(index, error)) throw LoadError(error);
-        printLogs();
+        if (!engine_->loadSceneNow(firstScene(), error)) throw LoadError(error);
+        out_.printLogs();
     }
 
-    Json stamp() const {
-        Json j = Json::object();
-        j["frame"] = engine_->time().frame;
-        j["t"] = seconds(engine_->time().time);
-        return j;
-    }
-
-    void emit(const Json& j) { out_ << j.dump() << '\n'; }
-
-    void printLogs() {
-        for (LogLine& l : engine_->log().take()) {
-            Json j = Json::object();
-            j["frame"] = l.frame;
-            j["t"] = seconds(l.t);
-            j["log"] = l.text;
-            emit(j);
-            logSinceExpect_.push_back(std::move(l.text));
-        }
-    }
-
-    void frames(long long n) {
-        for (long long i = 0; i < n; ++i) {
-            engine_->step(float(opt_.dt));
-            printLogs();
-        }
-    }
-
-    GameObject& object(const std::string& id) {
-        GameObject* o = engine_->findById(id);
-        if (!o) {
-            if (knownIds_.count(id)) throw Fatal{"object @" + id + " is gone"};
-            throw Fatal{"unknown object @" + id};
-        }
-        return *o;
-    }
-
-    Vec2 aim(const Target& t) {
-        if (t.id.empty()) return t.point;
-        GameObject& o = object(t.id);
-        Vec3 world = o.transform().position();
-        // Blocks are aimed at their walk point (a component that offers "walkPoint").
-        for (const auto& c : o.components()) {
-            const TypeInfo* info = c->typeInfo();
-            if (!info || !info->constSelf) continue;
-            if (const PropertyInfo* p = info->findProperty("walkPoint")) {
-                const Json v = p->get(info->constSelf(c.get()));
-                world = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-                break;
-            }
-        }
-        Camera* cam = engine_->mainCamera();
-        if (!cam) throw Fatal{"no camera to aim at @" + t.id};
-        const Vec3 s = cam->worldToScreenPoint(world, engine_->screenSize());
-        return Vec2(s.x, s.y);
-    }
-
-    void command(const Command& c) {
-        Input& in = engine_->input();
-        using K = Command::Kind;
-        switch (c.kind) {
-        case K::Frames:
-            frames(c.count);
-            break;
-        case K::Seconds:
-            frames((long long)std::ceil(c.seconds / opt_.dt - 1e-9));
-            break;
-        case K::Press:
-            in.setPointer(aim(c.target), true);
-            break;
-        case K::Move:
-            in.setPointerPosition(aim(c.target));
-            break;
-        case K::Release:
-            in.setPointerHeld(false);
-            break;
-        case K::Tap:
-            in.setPointer(aim(c.target), true);
-            frames(1);
-            in.setPointerHeld(false);
-            frames(1);
-            break;
-        case K::Axis:
-            in.setAxisOverride(c.axes);
-            break;
-        case K::AxisOff:
-            in.setAxisOverride(std::nullopt);
-            break;
-        case K::KeyDown:
-            in.setKey(c.name, true);
-            break;
-        case K::KeyUp:
-            in.setKey(c.name, false);
-            break;
-        case K::Key:
-            in.setKey(c.name, true);
-            frames(1);
-            in.setKey(c.name, false);
-            frames(1);
-            break;
-        case K::Click:
-            engine_->queueUiEvent(object(c.target.id), UiEvent::Click);
-            break;
-        case K::Hover:
-            engine_->queueUiEvent(object(c.target.id), UiEvent::HoverIn);
-            break;
-        case K::Unhover:
-            engine_->queueUiEvent(object(c.target.id), UiEvent::HoverOut);
-            break;
-        case K::Call:
-            call(c);
-            break;
-        case K::Setting:
-            engine_->settings().set(c.name, c.intValue);
-            break;
-        case K::Load:
-            load(c);
-            break;
-        case K::Restart:
-            boot();
-            break;
-        case K::Inspect: {
-            Json j = stamp();
-            j["inspect"] = "@" + c.subject.id;
-            if (!c.subject.path.empty()) j["path"] = c.subject.path;
-            j["value"] = readSubject(*engine_, c.subject, knownIds_);
-            emit(j);
-            break;
-        }
-        case K::Expect:
-            expect(c);
-            break;
-        }
-    }
-
-    void call(const Command& c) {
-        GameObject& o = object(c.target.id);
-        const auto dot = c.name.find('.');
-        const std::string type = c.name.substr(0, dot), action = c.name.substr(dot + 1);
-        const TypeInfo* info = TypeRegistry::global().find(type);
-        if (!info) throw Fatal{"unknown component type " + type};
-        const ActionInfo* a = info->findAction(action);
-        if (!a) throw Fatal{type + " has no public action " + action};
-        Component* comp = nullptr;
-        for (const auto& x : o.components())
-            if (x->typeInfo() == info) {
-                comp = x.get();
-                break;
-            }
-        if (!comp) throw Fatal{"@" + c.target.id + " has no " + type};
-        ActionArg arg;
-        if (a->arg != ArgKind::None && !c.hasArg) throw Fatal{c.name + " needs an argument"};
-        if (a->arg == ArgKind::None && c.hasArg) throw Fatal{c.name + " takes no argument"};
-        if (c.hasArg) {
-            if (a->arg == ArgKind::String) {
-                arg = c.arg.size() >= 2 && c.arg.front() == '"'
-                          ? Json::parse(c.arg).get<std::string>()
-                          : c.arg;
-            } else {
-                char* end = nullptr;
-                const double v = std::strtod(c.arg.c_str(), &end);
-                if (end != c.arg.c_str() + c.arg.size() || !std::isfinite(v))
-                    throw Fatal{"bad number " + c.arg};
-                if (a->arg == ArgKind::Int) {
-                    if (v != std::floor(v) || v < INT32_MIN || v > INT32_MAX)
-                        throw Fatal{"bad integer " + c.arg};
-                    arg = int(v);
-                } else {
-                    arg = float(v);
-                }
-            }
-        }
-        engine_->queueAction(*comp, *a, arg);
-    }
-
-    void load(const Command& c) {
-        int index = c.intValue;
-        if (!c.byIndex) {
-            index = -1;
-            for (std::size_t i = 0; i < engine_->buildList().size(); ++i)
-                if (engine_->buildList()[i].name == c.name) index = int(i);
-            if (index < 0) {
-                engine_->loadScene(c.name); // logs the refusal
-                printLogs();
-                return;
-            }
-        } else if (index < 0 || index >= int(engine_->buildList().size())) {
-            engine_->loadScene(index);
-            printLogs();
-            return;
-        }
-        std::string error;
-        if (!engine_->loadSceneNow(index, error))
-            engine_->log().write("scene load failed: " + error);
-        printLogs();
-    }
-
-    void expect(const Command& c) {
-        bool ok;
-        Json actual;
-        if (c.subject.kind == Subject::Kind::Log) {
-            ok = false;
-            for (const auto& l : logSinceExpect_) ok = ok || l == c.subject.path;
-            actual = ok ? Json(c.subject.path) : Json(nullptr);
-            logSinceExpect_.clear();
+  private:
+    int firstScene() const {
+        if (opt_.scene.empty()) return 0;
+        int index = -1;
+        if (opt_.scene.find_first_not_of("0123456789") == std::string::npos) {
+            index = std::stoi(opt_.scene);
         } else {
-            actual = readSubject(*engine_, c.subject, knownIds_);
-            ok = compare(actual, c.op, c.value, c.tolerance);
+            for (std::size_t i = 0; i < game_.scenes.size(); ++i)
+                if (game_.scenes[i].name == opt_.scene) index = int(i);
+            if (index < 0)
+                throw LoadError("no scene named \"" + opt_.scene + "\" in the build list");
         }
-        if (!ok) failed_ = true;
-        Json j = stamp();
-        j["expect"] = c.text;
-        j["ok"] = ok;
-        j["actual"] = actual;
-        emit(j);
+        if (index >= int(game_.scenes.size()))
+            throw LoadError("scene index " + opt_.scene + " is outside the build list");
+        return index;
     }
 
     const Options& opt_;
-    std::ostream& out_;
+    Output& out_;
     GameFile game_;
     std::filesystem::path dataDir_;
     ContentLoader loader_;
     std::unique_ptr<Engine> engine_;
-    std::set<std::string> knownIds_;
-    std::vector<std::string> logSinceExpect_;
-    bool failed_ = false;
 };
 
 std::string readAll(std::istream& in) {
@@ -382,9 +142,10 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         TempDir temp;
         std::filesystem::path data = options.dataDir ? *options.dataDir : temp.path();
         if (data.empty()) throw LoadError("cannot make a temporary data folder");
-        Runner r(options, out);
-        r.start(game, data);
-        const int code = r.execute(script);
+        Output output(out);
+        Headless host(options, output, game, data);
+        host.boot();
+        const int code = runScript(script, host, output);
         out.flush();
         return code;
     } catch (const ScriptError& e) {

@@ -48,12 +48,6 @@ std::string keyName(SDL_Keycode k) {
     return "";
 }
 
-Json seconds(double t) {
-    const double r = std::round(t * 1e6) / 1e6;
-    if (r == std::floor(r)) return static_cast<std::int64_t>(r);
-    return r;
-}
-
 std::string readFile(const std::string& path) {
     std::ifstream f(path);
     if (!f) throw LoadError(path + ": cannot read the script");
@@ -142,19 +136,13 @@ void App::boot() {
     installGame(*engine_, game_, loader_);
     engine_->audioBackend = audio_.get();
     engine_->urlOpener = [this](const std::string& url) { openUrl(url); };
-    engine_->onSceneLoaded = [this](const std::string& name, int index) {
-        printLogs();
-        Json j = stamp();
-        j["scene"] = name;
-        j["index"] = index;
-        emit(j);
-        for (const auto& id : loader_.lastIds()) knownIds_.insert(id);
+    output_.attach(*engine_, loader_, [this] {
         ui_.reset();
         particles_.clear();
-    };
+    });
     std::string error;
     if (!engine_->loadSceneNow(0, error)) throw LoadError(error);
-    printLogs();
+    output_.printLogs();
 }
 
 void App::openUrl(const std::string& url) {
@@ -177,28 +165,6 @@ void App::reapChildren() {
                                        return waitpid(p, &status, WNOHANG) != 0;
                                    }),
                     children_.end());
-}
-
-Json App::stamp() const {
-    Json j = Json::object();
-    j["frame"] = engine_->time().frame;
-    j["t"] = seconds(engine_->time().time);
-    return j;
-}
-
-void App::emit(const Json& j) {
-    std::cout << j.dump() << '\n';
-}
-
-void App::printLogs() {
-    for (LogLine& l : engine_->log().take()) {
-        Json j = Json::object();
-        j["frame"] = l.frame;
-        j["t"] = seconds(l.t);
-        j["log"] = l.text;
-        emit(j);
-        logSinceExpect_.push_back(std::move(l.text));
-    }
 }
 
 bool App::pumpEvents() {
@@ -271,7 +237,7 @@ void App::feedPointer() {
 void App::frame(float dt) {
     if (!scripted_) feedPointer();
     engine_->step(dt);
-    printLogs();
+    output_.printLogs();
     const int levels = std::max<int>(1, int(engine_->qualityNames.size()));
     const int q = std::clamp(engine_->qualityLevel(), 0, levels - 1);
     particles_.update(*engine_, engine_->time().deltaTime, float(q + 1) / float(levels));
@@ -292,7 +258,7 @@ void App::render() {
         r.flush();
         if (debug_) {
             engine_->drawDebug();
-            printLogs();
+            output_.printLogs();
             // Over the level, not hidden in it: the graph runs along the blocks' tops.
             r.begin3D(cameraViewProjection(*cam, screen), false);
             drawDebugShapes(r, *engine_, cam->transform().forward());

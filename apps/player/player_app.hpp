@@ -12,11 +12,12 @@
 #include "content/game_file.hpp"
 #include "content/scene_file.hpp"
 #include "platform/engine.hpp"
-#include "script.hpp"
+#include "script_session.hpp"
 
 #include <SDL.h>
 #include <sys/types.h>
 
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,15 +26,10 @@
 
 namespace qt::player {
 
-/// A fault that ends a scripted run with exit code 2 (unknown object, bad call).
-struct ScriptFault {
-    std::string message;
-};
-
-class App {
+class App final : public runner::ScriptHost {
   public:
     explicit App(const Options& o) : opt_(o) {}
-    ~App();
+    ~App() override;
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -48,27 +44,22 @@ class App {
     /// Render the current state once more and write it to `path`. Returns false on failure.
     bool screenshot(const std::string& path);
 
+    // What a script drives (runner::ScriptHost).
+    Engine& engine() override { return *engine_; }
+    double frameTime() const override { return dt_; }
+    void frames(long long n) override;
+    void restart() override;
+    bool hostCommand(const runner::Command& c) override;
+
   private:
     void boot();
     /// Pump window events; feeds devices to the engine unless scripted. Returns false on close.
     bool pumpEvents();
     void frame(float dt);
     void render();
-    void printLogs();
-    void emit(const Json& j);
-    Json stamp() const;
     void openUrl(const std::string& url);
     void reapChildren();
     void feedPointer();
-
-    // Script commands (player_script.cpp).
-    void command(const runner::Command& c);
-    void frames(long long n);
-    GameObject& object(const std::string& id);
-    Vec2 aim(const runner::Target& t);
-    void call(const runner::Command& c);
-    void load(const runner::Command& c);
-    void expect(const runner::Command& c);
 
     Options opt_;
     SDL_Window* window_ = nullptr;
@@ -93,10 +84,8 @@ class App {
     bool mouseHeld_ = false;
     std::optional<SDL_FingerID> finger_;
 
-    // Script state, as the runner keeps it.
-    std::set<std::string> knownIds_;
-    std::vector<std::string> logSinceExpect_;
-    bool failed_ = false;
+    // JSON-lines output, scripted or not.
+    runner::Output output_{std::cout};
     std::vector<pid_t> children_; // opened pages' processes, reaped as they end
 };
 

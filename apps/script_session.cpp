@@ -1,0 +1,278 @@
+// Script commands over a host.
+#include "script_session.hpp"
+
+#include "subjects.hpp"
+
+#include "platform/camera.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+
+namespace qt::runner {
+
+Json printedSeconds(double t) {
+    const double r = std::round(t * 1e6) / 1e6;
+    if (r == std::floor(r)) return static_cast<std::int64_t>(r);
+    return r;
+}
+
+void Output::attach(Engine& engine, const ContentLoader& loader, std::function<void()> onLoad) {
+    engine_ = &engine;
+    engine.onSceneLoaded = [this, &loader, onLoad = std::move(onLoad)](const std::string& name,
+                                                                       int index) {
+        printLogs();
+        Json j = stamp();
+        j["scene"] = name;
+        j["index"] = index;
+        emit(j);
+        for (const auto& id : loader.lastIds()) knownIds.insert(id);
+        if (onLoad) onLoad();
+    };
+}
+
+Json Output::stamp() const {
+    Json j = Json::object();
+    j["frame"] = engine_->time().frame;
+    j["t"] = printedSeconds(engine_->time().time);
+    return j;
+}
+
+void Output::emit(const Json& j) {
+    out_ << j.dump() << '\n';
+}
+
+void Output::printLogs() {
+    for (LogLine& l : engine_->log().take()) {
+        Json j = Json::object();
+        j["frame"] = l.frame;
+        j["t"] = printedSeconds(l.t);
+        j["log"] = l.text;
+        emit(j);
+        logSinceExpect.push_back(std::move(l.text));
+    }
+}
+
+namespace {
+
+class Session {
+  public:
+    Session(ScriptHost& host, Output& out) : host_(host), out_(out) {}
+
+    void command(const Command& c) {
+        if (host_.hostCommand(c)) return;
+        Engine& e = host_.engine();
+        Input& in = e.input();
+        using K = Command::Kind;
+        switch (c.kind) {
+        case K::Frames:
+            host_.frames(c.count);
+            break;
+        case K::Seconds:
+            host_.frames((long long)std::ceil(c.seconds / host_.frameTime() - 1e-9));
+            break;
+        case K::Press:
+            in.setPointer(aim(c.target), true);
+            break;
+        case K::Move:
+            in.setPointerPosition(aim(c.target));
+            break;
+        case K::Release:
+            in.setPointerHeld(false);
+            break;
+        case K::Tap:
+            in.setPointer(aim(c.target), true);
+            host_.frames(1);
+            host_.engine().input().setPointerHeld(false);
+            host_.frames(1);
+            break;
+        case K::Axis:
+            in.setAxisOverride(c.axes);
+            break;
+        case K::AxisOff:
+            in.setAxisOverride(std::nullopt);
+            break;
+        case K::KeyDown:
+            in.setKey(c.name, true);
+            break;
+        case K::KeyUp:
+            in.setKey(c.name, false);
+            break;
+        case K::Key:
+            in.setKey(c.name, true);
+            host_.frames(1);
+            host_.engine().input().setKey(c.name, false);
+            host_.frames(1);
+            break;
+        case K::Click:
+            e.queueUiEvent(object(c.target.id), UiEvent::Click);
+            break;
+        case K::Hover:
+            e.queueUiEvent(object(c.target.id), UiEvent::HoverIn);
+            break;
+        case K::Unhover:
+            e.queueUiEvent(object(c.target.id), UiEvent::HoverOut);
+            break;
+        case K::Call:
+            call(c);
+            break;
+        case K::Setting:
+            e.settings().set(c.name, c.intValue);
+            break;
+        case K::Load:
+            load(c);
+            break;
+        case K::Restart:
+            host_.restart();
+            break;
+        case K::Inspect: {
+            Json j = out_.stamp();
+            j["inspect"] = "@" + c.subject.id;
+            if (!c.subject.path.empty()) j["path"] = c.subject.path;
+            j["value"] = readSubject(e, c.subject, out_.knownIds);
+            out_.emit(j);
+            break;
+        }
+        case K::Expect:
+            expect(c);
+            break;
+        }
+    }
+
+    bool failed = false;
+
+  private:
+    GameObject& object(const std::string& id) {
+        GameObject* o = host_.engine().findById(id);
+        if (!o) {
+            if (out_.knownIds.count(id)) throw RunFault{"object @" + id + " is gone"};
+            throw RunFault{"unknown object @" + id};
+        }
+        return *o;
+    }
+
+    Vec2 aim(const Target& t) {
+        if (t.id.empty()) return t.point;
+        GameObject& o = object(t.id);
+        Vec3 world = o.transform().position();
+        // Blocks are aimed at their walk point (a component that offers "walkPoint").
+        for (const auto& c : o.components()) {
+            const TypeInfo* info = c->typeInfo();
+            if (!info || !info->constSelf) continue;
+            if (const PropertyInfo* p = info->findProperty("walkPoint")) {
+                const Json v = p->get(info->constSelf(c.get()));
+                world = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+                break;
+            }
+        }
+        Engine& e = host_.engine();
+        Camera* cam = e.mainCamera();
+        if (!cam) throw RunFault{"no camera to aim at @" + t.id};
+        const Vec3 s = cam->worldToScreenPoint(world, e.screenSize());
+        return Vec2(s.x, s.y);
+    }
+
+    void call(const Command& c) {
+        GameObject& o = object(c.target.id);
+        const auto dot = c.name.find('.');
+        const std::string type = c.name.substr(0, dot), action = c.name.substr(dot + 1);
+        const TypeInfo* info = TypeRegistry::global().find(type);
+        if (!info) throw RunFault{"unknown component type " + type};
+        const ActionInfo* a = info->findAction(action);
+        if (!a) throw RunFault{type + " has no public action " + action};
+        Component* comp = nullptr;
+        for (const auto& x : o.components())
+            if (x->typeInfo() == info) {
+                comp = x.get();
+                break;
+            }
+        if (!comp) throw RunFault{"@" + c.target.id + " has no " + type};
+        if (a->arg != ArgKind::None && !c.hasArg) throw RunFault{c.name + " needs an argument"};
+        if (a->arg == ArgKind::None && c.hasArg) throw RunFault{c.name + " takes no argument"};
+        ActionArg arg;
+        if (c.hasArg) {
+            if (a->arg == ArgKind::String) {
+                arg = c.arg.size() >= 2 && c.arg.front() == '"'
+                          ? Json::parse(c.arg).get<std::string>()
+                          : c.arg;
+            } else {
+                char* end = nullptr;
+                const double v = std::strtod(c.arg.c_str(), &end);
+                if (end != c.arg.c_str() + c.arg.size() || !std::isfinite(v))
+                    throw RunFault{"bad number " + c.arg};
+                if (a->arg == ArgKind::Int) {
+                    if (v != std::floor(v) || v < INT32_MIN || v > INT32_MAX)
+                        throw RunFault{"bad integer " + c.arg};
+                    arg = int(v);
+                } else {
+                    arg = float(v);
+                }
+            }
+        }
+        host_.engine().queueAction(*comp, *a, arg);
+    }
+
+    void load(const Command& c) {
+        Engine& e = host_.engine();
+        int index = c.intValue;
+        if (!c.byIndex) {
+            index = -1;
+            for (std::size_t i = 0; i < e.buildList().size(); ++i)
+                if (e.buildList()[i].name == c.name) index = int(i);
+        }
+        if (index < 0 || index >= int(e.buildList().size())) {
+            // The engine logs the refusal; the running scene stays.
+            if (c.byIndex)
+                e.loadScene(index);
+            else
+                e.loadScene(c.name);
+        } else {
+            std::string error;
+            if (!e.loadSceneNow(index, error)) e.log().write("scene load failed: " + error);
+        }
+        out_.printLogs();
+    }
+
+    void expect(const Command& c) {
+        bool ok;
+        Json actual;
+        if (c.subject.kind == Subject::Kind::Log) {
+            ok = false;
+            for (const auto& l : out_.logSinceExpect) ok = ok || l == c.subject.path;
+            actual = ok ? Json(c.subject.path) : Json(nullptr);
+            out_.logSinceExpect.clear();
+        } else {
+            actual = readSubject(host_.engine(), c.subject, out_.knownIds);
+            ok = compare(actual, c.op, c.value, c.tolerance);
+        }
+        if (!ok) failed = true;
+        Json j = out_.stamp();
+        j["expect"] = c.text;
+        j["ok"] = ok;
+        j["actual"] = actual;
+        out_.emit(j);
+    }
+
+    ScriptHost& host_;
+    Output& out_;
+};
+
+} // namespace
+
+int runScript(const Script& script, ScriptHost& host, Output& out) {
+    Session s(host, out);
+    for (const Command& c : script.commands) {
+        try {
+            s.command(c);
+        } catch (const SubjectError& e) {
+            throw ScriptError(script.file, c.line, e.message);
+        } catch (const RunFault& e) {
+            throw ScriptError(script.file, c.line, e.message);
+        } catch (const LoadError& e) {
+            throw ScriptError(script.file, c.line, e.what());
+        }
+    }
+    return s.failed ? 1 : 0;
+}
+
+} // namespace qt::runner
