@@ -20,6 +20,9 @@
 namespace qt {
 
 class PhysicsWorld;
+namespace detail {
+struct PhysicsSpace; // the Bullet side of a PhysicsWorld (physics_space.hpp)
+}
 
 class Collider : public Component {
   public:
@@ -41,6 +44,7 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+    friend struct detail::PhysicsSpace;
     std::shared_ptr<Body> body_; // shared: Body stays incomplete outside the physics sources
 };
 
@@ -69,12 +73,19 @@ class Rigidbody final : public Component {
 
     static void reflect(TypeBuilder<Rigidbody>& t);
 
+    /// Runtime data of the physics world (the Bullet body); not for the logic.
+    struct Body;
+    Body* body() const { return body_.get(); }
+    ~Rigidbody() override;
+
   protected:
     void onAttach() override;
     void onDetach() override;
 
   private:
     friend class PhysicsWorld;
+    friend struct detail::PhysicsSpace;
+    std::shared_ptr<Body> body_;
     Vec3 pendingAcceleration_{0, 0, 0};
     Vec3 velocity_{0, 0, 0};
     bool velocityDirty_ = false;
@@ -123,8 +134,7 @@ class PhysicsWorld {
     void remove(Rigidbody& b);
 
   private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<detail::PhysicsSpace> space_;
 };
 
 } // namespace qt

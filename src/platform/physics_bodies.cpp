@@ -1,0 +1,234 @@
+// Rigid bodies in the Bullet space: their shape from the colliders on their object, the kinematic
+// and gravity switches read every step, added accelerations, and writing dynamic bodies back into
+// their transforms.
+#include "platform/game_object.hpp"
+#include "platform/physics_space.hpp"
+#include "platform/transform.hpp"
+
+#include <algorithm>
+
+namespace qt::detail {
+
+namespace {
+constexpr float kMinMass = 1e-4f;
+
+btTransform objectPlacement(const Transform& t) {
+    return btTransform(toBt(t.rotation()), toBt(t.position()));
+}
+} // namespace
+
+void PhysicsSpace::addBody(Rigidbody& r) {
+    if (!r.body_) {
+        r.body_ = std::make_shared<Rigidbody::Body>();
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &emptyShape);
+        r.body_->body = std::make_unique<btRigidBody>(info);
+        r.body_->body->setUserPointer(&r);
+        r.body_->body->setUserIndex(int(ObjectKind::Body));
+    }
+    Rigidbody::Body& b = *r.body_;
+    if (b.space) return;
+    b.space = this;
+    b.index = bodies.size();
+    bodies.push_back(&r);
+}
+
+void PhysicsSpace::removeBody(Rigidbody& r) {
+    if (!r.body_ || r.body_->space != this) return;
+    Rigidbody::Body& b = *r.body_;
+    takeOut(r);
+    // Its colliders are plain colliders again.
+    for (const auto& comp : r.gameObject().components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->body_) c->body_->onBody = false;
+    Rigidbody* last = bodies.back();
+    bodies[b.index] = last;
+    last->body_->index = b.index;
+    bodies.pop_back();
+    b.space = nullptr;
+}
+
+void PhysicsSpace::takeOut(Rigidbody& r) {
+    Rigidbody::Body& b = *r.body_;
+    if (!b.inWorld) return;
+    btVector3 mn, mx;
+    b.body->getAabb(mn, mx);
+    world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    // Bodies resting on this one must notice it is gone.
+    noteSolidChange(mn, mx);
+}
+
+void PhysicsSpace::syncBodies(bool stepping) {
+    for (std::size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i], stepping);
+}
+
+void PhysicsSpace::rebuildBodyShape(Rigidbody& r, const std::vector<Collider*>& parts,
+                                    std::vector<ShapeKey> keys) {
+    Rigidbody::Body& b = *r.body_;
+    b.keys = std::move(keys);
+    b.parts.clear();
+    b.shape.reset();
+    b.centerOfMass = Vec3(0);
+    if (parts.empty()) {
+        // No collider: the body still falls, but touches nothing.
+        b.body->setCollisionShape(&emptyShape);
+        b.inertia = btVector3(1, 1, 1);
+        return;
+    }
+    // The body's frame sits at the mean of its colliders' centres, so that an off-centre collider
+    // turns about its own middle, not about the object's pivot.
+    for (const ShapeKey& k : b.keys) b.centerOfMass += k.center * k.scale;
+    b.centerOfMass /= float(b.keys.size());
+    auto compound = std::make_unique<btCompoundShape>(false, int(parts.size()));
+    for (const ShapeKey& k : b.keys) {
+        std::unique_ptr<btConvexInternalShape> part;
+        const Vec3 s = glm::abs(k.scale);
+        if (k.sphere) {
+            part = std::make_unique<btSphereShape>(
+                std::max(std::abs(k.dims.x) * std::max({s.x, s.y, s.z}), 1e-5f));
+        } else {
+            const Vec3 half = glm::max(glm::abs(k.dims * k.scale) * 0.5f, Vec3(1e-5f));
+            part = std::make_unique<btBoxShape>(toBt(half));
+            part->setMargin(std::min(0.001f, std::min({half.x, half.y, half.z})));
+        }
+        btTransform local;
+        local.setIdentity();
+        local.setOrigin(toBt(k.center * k.scale - b.centerOfMass));
+        compound->addChildShape(local, part.get());
+        b.parts.push_back(std::move(part));
+    }
+    if (b.parts.size() == 1) {
+        b.parts[0]->calculateLocalInertia(1, b.inertia);
+    } else {
+        compound->calculateLocalInertia(1, b.inertia);
+    }
+    b.body->setCollisionShape(compound.get());
+    b.shape = std::move(compound);
+}
+
+void PhysicsSpace::syncBody(Rigidbody& r, bool stepping) {
+    Rigidbody::Body& b = *r.body_;
+    const bool wanted = takesPart(r);
+    // The object's non-trigger colliders are this body's shape.
+    std::vector<Collider*> parts;
+    std::vector<ShapeKey> keys;
+    const Transform& t = r.transform();
+    const std::uint64_t version = t.version();
+    Vec3 scale(1);
+    bool scaleRead = false;
+    for (const auto& comp : r.gameObject().components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || !c->body_) continue;
+        c->body_->onBody = wanted && !c->isTrigger;
+        if (!wanted || c->isTrigger || !c->enabled) continue;
+        if (!scaleRead) {
+            scale = t.lossyScale();
+            scaleRead = true;
+        }
+        parts.push_back(c);
+        keys.push_back(shapeKeyOf(*c, scale));
+    }
+    if (!wanted) {
+        takeOut(r);
+        return;
+    }
+    btRigidBody& body = *b.body;
+    const bool shapeChanged = keys != b.keys || (!b.inWorld && b.keys.empty() && parts.empty());
+    const float mass = std::max(r.mass, kMinMass);
+    const bool kinematic = r.isKinematic;
+    const bool entering = !b.inWorld;
+    if (entering || shapeChanged || kinematic != b.kinematic || mass != b.mass) {
+        if (b.inWorld) world.removeRigidBody(&body);
+        if (shapeChanged || entering) rebuildBodyShape(r, parts, std::move(keys));
+        const bool wasKinematic = b.kinematic;
+        b.kinematic = kinematic;
+        b.mass = mass;
+        if (kinematic) {
+            // setMassProps(0) marks the body static; a kinematic one must not be (Bullet would
+            // then neither track its motion nor let it push dynamic bodies along).
+            body.setMassProps(0, btVector3(0, 0, 0));
+            body.setCollisionFlags(
+                (body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            body.setCollisionFlags(body.getCollisionFlags() &
+                                   ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setMassProps(mass, b.inertia * mass);
+            body.forceActivationState(ACTIVE_TAG);
+            body.setDeactivationTime(0);
+            if (entering || wasKinematic) {
+                // Let go where it was held: no velocity carried over from being moved by hand.
+                body.setLinearVelocity(btVector3(0, 0, 0));
+                body.setAngularVelocity(btVector3(0, 0, 0));
+            }
+        }
+        body.updateInertiaTensor();
+        const bool hasShape = body.getCollisionShape() != &emptyShape;
+        const int group = kinematic ? kKinematic : kDynamic;
+        world.addRigidBody(&body, group, hasShape ? maskOf(group) : 0);
+        b.inWorld = true;
+        b.version = 0; // place it from its transform below
+    }
+
+    // Placement: kinematic bodies follow their transform; a dynamic body whose transform was set
+    // from outside (the logic, a tween, a parent) is moved there, keeping its velocity.
+    if (version != b.version) {
+        btTransform place = objectPlacement(t);
+        place.setOrigin(place(toBt(b.centerOfMass)));
+        body.setWorldTransform(place);
+        if (!kinematic || entering) body.setInterpolationWorldTransform(place);
+        if (!kinematic) body.activate(true);
+        world.updateSingleAabb(&body);
+        b.version = version;
+    }
+    if (!stepping) return;
+
+    if (r.velocityDirty_) {
+        r.velocityDirty_ = false;
+        if (!kinematic) {
+            body.setLinearVelocity(toBt(r.velocity_));
+            body.activate(true);
+        }
+    }
+    Vec3 accel = r.pendingAcceleration_;
+    r.pendingAcceleration_ = Vec3(0);
+    if (kinematic) {
+        body.setGravity(btVector3(0, 0, 0));
+        return;
+    }
+    if (r.useGravity) accel += owner.gravity;
+    const btVector3 g = toBt(accel);
+    if (g != body.getGravity()) body.activate(true);
+    body.setGravity(g);
+}
+
+void PhysicsSpace::wakeBodies() {
+    if (!solidsChanged) return;
+    solidsChanged = false;
+    for (Rigidbody* r : bodies) {
+        Rigidbody::Body& b = *r->body_;
+        if (!b.inWorld || b.kinematic || b.body->isActive()) continue;
+        btVector3 mn, mx;
+        b.body->getAabb(mn, mx);
+        if (TestAabbAgainstAabb2(mn, mx, changedMin, changedMax)) b.body->activate(true);
+    }
+}
+
+void PhysicsSpace::writeBack() {
+    for (Rigidbody* r : bodies) {
+        Rigidbody::Body& b = *r->body_;
+        if (!b.inWorld) continue;
+        btRigidBody& body = *b.body;
+        r->velocity_ = toVec(body.getLinearVelocity());
+        if (b.kinematic || !body.isActive()) continue;
+        const btTransform& place = body.getWorldTransform();
+        const Quat rotation = toQuat(place.getRotation());
+        const Vec3 position = toVec(place.getOrigin()) - rotation * b.centerOfMass;
+        Transform& t = r->transform();
+        t.setPosition(position);
+        t.setRotation(rotation);
+        b.version = t.version();
+    }
+}
+
+} // namespace qt::detail
