@@ -262,7 +262,12 @@ template <class V> struct FieldCodec<std::vector<V>> {
             for (std::size_t i = 0; i < v.size(); ++i) {
                 std::string inner;
                 if (FieldCodec<V>::locate(v[i], addr, inner)) {
-                    sub = "[" + std::to_string(i) + "]" + inner;
+                    // Appended piece by piece: GCC 12 at -O3 misreads the chained operator+
+                    // as an overlapping copy (-Wrestrict).
+                    sub.assign(1, '[');
+                    sub += std::to_string(i);
+                    sub += ']';
+                    sub += inner;
                     return true;
                 }
             }
