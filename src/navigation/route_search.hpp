@@ -47,10 +47,12 @@ struct RouteSearch {
     /// Whether the last search ran past the bound.
     bool bounded = false;
 
+    // Every entry appended stays in the queue (at most bound + blocks), so entries == size.
     std::vector<int> queue;
-    std::size_t head = 0; // queue entries before it have been taken
-    std::vector<std::uint8_t> visited;
-    std::vector<int> waiting; // copies of each block in the queue
+    std::size_t head = 0;     // queue entries before it have been taken
+    std::vector<int> visited; // not bytes: a char store could alias the vectors and cost reloads
+    std::vector<int> waiting; // copies of each block in the queue; counted only once bounded
+    int start = -1;           // of the last search: with `linked`, every block it touched
 };
 
 /// Queue entries the exact rule may append before the search stops appending duplicates.
