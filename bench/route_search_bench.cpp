@@ -1,5 +1,8 @@
 // Route search (tap to route): the game's exact search against a plain breadth-first search over
 // the same graph — the floor, since no search can do less than visit what it reaches once.
+#include "bench_support.hpp"
+
+#include "navigation/player_controller.hpp"
 #include "navigation/route_search.hpp"
 
 #include <benchmark/benchmark.h>
@@ -65,8 +68,8 @@ void plainBfs(const qt::WalkGraph& g, int start, int goal, std::vector<int>& lin
         const int b = queue[head];
         if (b == goal) return;
         for (int e = g.first[std::size_t(b)]; e < g.first[std::size_t(b) + 1]; ++e) {
-            const int t = g.target[std::size_t(e)];
-            if (t >= 0 && g.active[std::size_t(e)] && link[std::size_t(t)] == -2) {
+            const int t = g.open[std::size_t(e)]; // the same flat array the search reads
+            if (t >= 0 && link[std::size_t(t)] == -2) {
                 link[std::size_t(t)] = b;
                 queue.push_back(t);
             }
@@ -74,13 +77,20 @@ void plainBfs(const qt::WalkGraph& g, int start, int goal, std::vector<int>& lin
     }
 }
 
+// A route is only found once it is walked back from the goal: the floor lays it out too.
+void walkLinks(const std::vector<int>& link, int start, int goal, std::vector<int>& route) {
+    route.clear();
+    for (int b = goal; b != start && b >= 0; b = link[std::size_t(b)]) route.push_back(b);
+}
+
 void BM_RouteFloor(benchmark::State& state) {
     const qt::WalkGraph g = graphFor(int(state.range(0)), int(state.range(1)));
     const int goal = g.blocks() - 1;
-    std::vector<int> link, queue;
+    std::vector<int> link, queue, route;
     for (auto _ : state) {
         plainBfs(g, 0, goal, link, queue);
-        benchmark::DoNotOptimize(link.data());
+        walkLinks(link, 0, goal, route);
+        benchmark::DoNotOptimize(route.data());
     }
 }
 
@@ -102,5 +112,36 @@ void BM_RouteExact(benchmark::State& state) {
 #define ROUTE_CASES ->Args({0, 1000})->Args({1, 200})->Args({2, 10})->Args({2, 30})->Args({2, 100})
 BENCHMARK(BM_RouteFloor) ROUTE_CASES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RouteExact) ROUTE_CASES->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The controller's whole tap path on a 100 × 100 floor of content-convention blocks (10,000
+// Walkables with trigger children, loaded from a scene file): number the scene's blocks, search
+// from one corner to the other, store the links, lay out finalPath and build the walk. The tweens
+// it builds are killed before the next tap, as a tap during a walk would.
+void BM_TapPath(benchmark::State& state) {
+    static qt::bench::World* w = [] {
+        auto* world = new qt::bench::World;
+        qt::bench::loadInto(*world, qt::bench::levelJson({100, 0, -1, 10, true}), "tap");
+        world->engine->step(0);
+        return world;
+    }();
+    qt::Engine& e = *w->engine;
+    auto* pc = e.findObjectOfType<qt::PlayerController>();
+    pc->currentCube = &e.findById(qt::bench::blockId(0, 0))->transform();
+    pc->clickedCube = &e.findById(qt::bench::blockId(99, 99))->transform();
+    for (auto _ : state) {
+        e.tweens().kill(pc->transform());
+        pc->finalPath.clear();
+        pc->walking = false;
+        pc->FindPath();
+        benchmark::DoNotOptimize(pc->finalPath.data());
+    }
+    e.tweens().kill(pc->transform());
+    state.counters["route"] = double(pc->finalPath.size());
+}
+BENCHMARK(BM_TapPath)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -13,9 +13,9 @@ namespace {
 std::string bigScene() {
     qt::Json objs = qt::Json::array();
     for (int i = 0; i < 10000; ++i) {
-        qt::Json o = {{"id", "B" + std::to_string(i)},
-                      {"name", "Block"},
-                      {"position", {i % 100, 0, i / 100}}};
+        std::string id = "B";
+        id += std::to_string(i);
+        qt::Json o = {{"id", id}, {"name", "Block"}, {"position", {i % 100, 0, i / 100}}};
         o["components"] = qt::Json::array(
             {{{"type", "BoxCollider"}}, {{"type", "MeshRenderer"}, {"mesh", "cube"}}});
         o["children"] = qt::Json::array(
@@ -35,6 +35,7 @@ const std::string& text() {
 }
 
 void BM_SceneLoadFloor(benchmark::State& state) {
+    text(); // generated once, outside the timing
     for (auto _ : state) {
         qt::Json j = qt::Json::parse(text());
         benchmark::DoNotOptimize(j);
@@ -44,6 +45,7 @@ BENCHMARK(BM_SceneLoadFloor)->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoadEngine(benchmark::State& state) {
     qt::registerAllTypes();
+    text();
     for (auto _ : state) {
         qt::bench::World w;
         qt::Json j = qt::parseJsonText(text(), "big.json");
