@@ -92,9 +92,13 @@ TEST(PlayerSmoke, ScriptedRunUnderXvfbWritesAScreenshotOfSceneAndUi) {
     fs::create_directories(dir);
     const fs::path scenes = fs::path(QT_SOURCE_DIR) / "tests/scenes/animation";
     const fs::path shot = dir / "out.png", out = dir / "stdout", err = dir / "stderr";
+    // Under the sanitizer build, leak checks stay off for the windowed child alone: the display,
+    // D-Bus and GL driver libraries keep allocations until exit (from modules they unload, so no
+    // suppression can name them). The engine and logic are leak-checked by the headless tests.
     const std::string cmd =
-        "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24' '" + bin.string() +
-        "' play '" + (scenes / "look.scene.json").string() + "' --script '" +
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_AUDIODRIVER=dummy "
+        "xvfb-run -a -s '-screen 0 1280x720x24' '" +
+        bin.string() + "' play '" + (scenes / "look.scene.json").string() + "' --script '" +
         (scenes / "look.script").string() + "' --screenshot '" + shot.string() + "' --data-dir '" +
         (dir / "data").string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(cmd.c_str());
