@@ -62,20 +62,22 @@ struct ShapeKey {
 } // namespace detail
 
 struct Collider::Body {
-    detail::PhysicsSpace* space = nullptr;
-    std::size_t index = 0; // in space->colliders
-    bool sphere = false;
-    std::unique_ptr<btConvexInternalShape> shape;
-    btCollisionObject object;
+    // Read for every collider on every sync: kept together at the front.
+    std::uint64_t version = 0; // transform version last synced
+    Vec3 dims{0}, center{0};   // field values last synced
     bool inWorld = false;
-    int group = 0;
+    bool sphere = false;
     bool trigger = false; // its role while in the world
     bool onBody = false;  // a rigid body on the same object takes this collider as its shape
+    int group = 0;
+
+    detail::PhysicsSpace* space = nullptr;
+    std::size_t index = 0;          // in space->colliders
     std::ptrdiff_t movedIndex = -1; // in space->moved while awake this step
-    std::uint64_t version = 0;      // transform version last synced
-    Vec3 dims{0}, center{0};        // field values last synced
+    std::unique_ptr<btConvexInternalShape> shape;
     detail::Placement placement;
     btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
+    btCollisionObject object;
 };
 
 struct Rigidbody::Body {
