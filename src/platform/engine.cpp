@@ -605,13 +605,16 @@ void Engine::tickPhase() {
 }
 
 void Engine::schedulerPhase() {
-    // Calls requested while these run wait for a later frame, even with no delay.
-    std::vector<std::pair<Scheduler::Call, Behaviour*>> due;
+    // Calls requested while these run wait for a later frame, even with no delay. The list is
+    // the engine's, so that a frame with calls due allocates nothing once it has grown.
+    std::vector<std::pair<Scheduler::Call, Behaviour*>>& due = dueCalls_;
+    due.clear();
     Scheduler::Call call;
     Behaviour* b = nullptr;
     while (scheduler_.popDue(time_.time, call, b)) due.emplace_back(call, b);
     for (auto& [c, target] : due)
         if (handles::resolve(c.behaviour)) invokeAction(*target, *c.action, ActionArg{});
+    due.clear();
 }
 
 void Engine::invokeAction(Component& c, const ActionInfo& a, const ActionArg& arg) {

@@ -286,6 +286,7 @@ class Engine {
         Handle object;
         UiEvent event;
     };
+    std::vector<std::pair<Scheduler::Call, Behaviour*>> dueCalls_; // the due-call step's list
     std::vector<QueuedAction> queuedActions_;
     std::vector<QueuedUi> queuedUi_;
     Ref<GameObject> pressed_;

@@ -7,11 +7,15 @@
 
 namespace qt {
 namespace {
-// std heap functions build a max-heap; "later" is the greater element.
-bool later(const Scheduler::Call& a, const Scheduler::Call& b) {
-    if (a.due != b.due) return a.due > b.due;
-    return a.order > b.order;
-}
+// std heap functions build a max-heap; "later" is the greater element. A function object, not a
+// function: passed as a pointer the comparison would be an indirect call on every heap step.
+struct Later {
+    bool operator()(const Scheduler::Call& a, const Scheduler::Call& b) const {
+        if (a.due != b.due) return a.due > b.due;
+        return a.order > b.order;
+    }
+};
+constexpr Later later;
 } // namespace
 
 void Scheduler::schedule(Behaviour& b, const ActionInfo& action, double due) {
