@@ -61,7 +61,7 @@ struct LineParser {
         if (!s.empty() && s[0] == '@') return s; // a reference, written bare
         try {
             return Json::parse(s);
-        } catch (const Json::parse_error&) {
+        } catch (const Json::exception&) { // malformed, or a number out of range (1e400)
             fail("bad value (a number, \"string\", true, false, null or [list]): " + s);
         }
     }
@@ -150,12 +150,14 @@ Script parseScript(const std::string& text, const std::string& file) {
             p.need(2, "frames N");
             c.kind = K::Frames;
             c.count = p.integer(p.tok[1], "frames");
-            if (c.count < 0) p.fail("frames needs a count of 0 or more");
+            if (c.count < 0 || c.count > kMaxFrames)
+                p.fail("frames needs a count from 0 to " + std::to_string(kMaxFrames));
         } else if (w == "seconds") {
             p.need(2, "seconds S");
             c.kind = K::Seconds;
             c.seconds = p.number(p.tok[1], "seconds");
-            if (c.seconds < 0) p.fail("seconds needs 0 or more");
+            if (c.seconds < 0 || c.seconds > kMaxSeconds)
+                p.fail("seconds needs 0 to " + std::to_string(int(kMaxSeconds)));
         } else if (w == "press" || w == "move" || w == "tap") {
             c.kind = w == "press" ? K::Press : w == "move" ? K::Move : K::Tap;
             c.target = p.target(1, (w + " @id | " + w + " X Y").c_str());
@@ -208,7 +210,9 @@ Script parseScript(const std::string& text, const std::string& file) {
             const std::string& a = p.tok[1];
             if (!a.empty() && (std::isdigit(static_cast<unsigned char>(a[0])) || a[0] == '-')) {
                 c.byIndex = true;
-                c.intValue = int(p.integer(a, "load"));
+                const long long v = p.integer(a, "load");
+                if (v < INT32_MIN || v > INT32_MAX) p.fail("bad number for load: " + a);
+                c.intValue = int(v);
             } else {
                 c.name = a.size() >= 2 && a.front() == '"' ? p.value(a).get<std::string>() : a;
             }

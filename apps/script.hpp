@@ -11,6 +11,10 @@
 
 namespace qt::runner {
 
+/// The longest run one command may ask for: beyond it a count is a typo, not a test.
+constexpr long long kMaxFrames = 1'000'000'000;
+constexpr double kMaxSeconds = 10'000'000;
+
 /// A fault of the script itself: the runner exits 2 with "FILE:LINE: message".
 class ScriptError : public std::runtime_error {
   public:

@@ -68,9 +68,14 @@ class Session {
         case K::Frames:
             host_.frames(c.count);
             break;
-        case K::Seconds:
-            host_.frames((long long)std::ceil(c.seconds / host_.frameTime() - 1e-9));
+        case K::Seconds: {
+            const double n = std::ceil(c.seconds / host_.frameTime() - 1e-9);
+            if (!(n <= double(kMaxFrames)))
+                throw RunFault{"seconds asks for more than " + std::to_string(kMaxFrames) +
+                               " frames"};
+            host_.frames((long long)n);
             break;
+        }
         case K::Press:
             in.setPointer(aim(c.target), true);
             break;
@@ -192,9 +197,14 @@ class Session {
         ActionArg arg;
         if (c.hasArg) {
             if (a->arg == ArgKind::String) {
-                arg = c.arg.size() >= 2 && c.arg.front() == '"'
-                          ? Json::parse(c.arg).get<std::string>()
-                          : c.arg;
+                arg = c.arg;
+                if (c.arg.front() == '"') {
+                    try {
+                        arg = Json::parse(c.arg).get<std::string>();
+                    } catch (const Json::exception&) {
+                        throw RunFault{"bad string " + c.arg};
+                    }
+                }
             } else {
                 char* end = nullptr;
                 const double v = std::strtod(c.arg.c_str(), &end);

@@ -44,6 +44,11 @@ Json parseJsonText(const std::string& text, const std::string& file) {
             what = what.substr(p + 2);
         throw LoadError(file + ":" + std::to_string(line) + ":" + std::to_string(col) +
                         ": malformed JSON: " + what);
+    } catch (const Json::out_of_range& e) {
+        // A number too large for a double ("1e400"): the parser gives no position for it.
+        std::string what = e.what();
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        throw LoadError(file + ": malformed JSON: " + what);
     } catch (const TooDeep&) {
         throw LoadError(file + ": nesting deeper than " + std::to_string(kMaxJsonDepth) +
                         " levels");
