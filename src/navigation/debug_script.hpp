@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/behaviour.hpp"
-#include "scripting/collider_ref.hpp"
+#include "platform/physics.hpp"
 
 #include <vector>
 

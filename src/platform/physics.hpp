@@ -26,6 +26,8 @@ struct PhysicsSpace; // the Bullet side of a PhysicsWorld (physics_space.hpp)
 
 class Collider : public Component {
   public:
+    /// How messages and scene files name a reference to a collider of either shape.
+    static constexpr const char* kTypeName = "Collider";
     Vec3 center{0, 0, 0};
     bool isTrigger = false;
 
@@ -90,6 +92,13 @@ class Rigidbody final : public Component {
     Vec3 velocity_{0, 0, 0};
     bool velocityDirty_ = false;
 };
+
+/// Set the enabled flag of every collider in `list`, first to last.
+/// Precondition: every entry is set (an empty one is a content error; earlier ones keep the
+/// change).
+inline void setCollidersEnabled(const std::vector<Ref<Collider>>& list, bool on) {
+    for (const Ref<Collider>& c : list) c->enabled = on;
+}
 
 struct RaycastHit {
     Collider* collider = nullptr;
