@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Build one libFuzzer harness and run it for a given time, seeded from the bundled content.
+# Usage: fuzz/run.sh NAME SECONDS      NAME: scene | game | script | settings
+# Corpus: build-fuzz/corpus/NAME (kept between runs); crashes: build-fuzz/artifacts/NAME/.
+# Extra libFuzzer flags may follow, e.g. fuzz/run.sh scene 600 -jobs=2.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+name=${1:?usage: fuzz/run.sh NAME SECONDS}
+seconds=${2:?usage: fuzz/run.sh NAME SECONDS}
+shift 2
+case $name in scene | game | script | settings) ;; *)
+  echo "unknown harness $name (scene, game, script, settings)" >&2
+  exit 2
+  ;;
+esac
+
+build=$root/build-fuzz
+mkdir -p "$build"
+# Several harnesses may start at once: one build at a time.
+(
+  flock 9
+  if [ ! -f "$build/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DQT_BUILD_FUZZ=ON \
+      -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCH=OFF -DQT_BUILD_PLAYER=OFF \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
+  cmake --build "$build" -j4 --target "fuzz_$name"
+) 9>"$build/.build.lock"
+
+# Seeds are copied from the content at run time, so nothing large lives in the repository.
+corpus=$build/corpus/$name
+seeds=$build/seeds/$name
+artifacts=$build/artifacts/$name
+rm -rf "$seeds"
+mkdir -p "$corpus" "$seeds" "$artifacts"
+sources=("$root/content" "$root/tests/scenes" "$root/../shared/examples")
+copy_seeds() { # copy_seeds FIND-ARGS...
+  local n=0
+  for d in "${sources[@]}"; do
+    [ -d "$d" ] || continue
+    while IFS= read -r -d '' f; do
+      cp "$f" "$seeds/$n-$(basename "$f")"
+      n=$((n + 1))
+    done < <(find "$d" -type f "$@" -print0)
+  done
+}
+case $name in
+scene) copy_seeds -name '*.json' ! -name 'game.json' ;;
+game) copy_seeds -name 'game.json' ;;
+script) copy_seeds -name '*.script' ;;
+settings)
+  printf '{}\n' >"$seeds/empty"
+  printf '{\n  "Save": 3,\n  "music": 1\n}\n' >"$seeds/two"
+  printf '{"a": -2147483648, "b": 2147483647, "c": 0}' >"$seeds/limits"
+  printf '{"a": 1.5}' >"$seeds/float"
+  printf '{"a": 1} trailing' >"$seeds/trailing"
+  printf '{"a\\u00e9\\ud83d\\ude00": 1}' >"$seeds/unicode"
+  ;;
+esac
+
+exec "$build/fuzz/fuzz_$name" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 \
+  -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" "$@"
