@@ -21,20 +21,40 @@ std::pair<std::size_t, std::size_t> lineColumn(const std::string& text, std::siz
     return {line, col};
 }
 
-struct TooDeep {
-    std::size_t line, col;
-};
+// Where nesting first goes deeper than the limit, or npos. A plain scan over the text: brackets
+// inside strings do not count. (The parser's own depth callback costs a scan of the enclosing list
+// at the end of every object, quadratic on long lists, so the depth is checked here instead.)
+std::size_t tooDeepAt(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
 } // namespace
 
 Json parseJsonText(const std::string& text, const std::string& file) {
+    // Refusing deep input first keeps hostile files cheap.
+    if (const std::size_t at = tooDeepAt(text); at != std::string::npos) {
+        auto [line, col] = lineColumn(text, at);
+        throw LoadError(file + ":" + std::to_string(line) + ":" + std::to_string(col) +
+                        ": nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
     try {
-        // The callback sees the depth of every value; refusing deep input keeps hostile files
-        // cheap.
-        Json::parser_callback_t guard = [](int depth, Json::parse_event_t, Json&) {
-            if (depth > kMaxJsonDepth) throw TooDeep{0, 0};
-            return true;
-        };
-        return Json::parse(text, guard, true, false);
+        return Json::parse(text);
     } catch (const Json::parse_error& e) {
         auto [line, col] = lineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
         std::string what = e.what();
@@ -49,9 +69,6 @@ Json parseJsonText(const std::string& text, const std::string& file) {
         std::string what = e.what();
         if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
         throw LoadError(file + ": malformed JSON: " + what);
-    } catch (const TooDeep&) {
-        throw LoadError(file + ": nesting deeper than " + std::to_string(kMaxJsonDepth) +
-                        " levels");
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace qt {
 
@@ -21,11 +22,35 @@ struct Handle {
 };
 
 namespace handles {
+
+namespace detail {
+struct Slot {
+    Object* owner = nullptr;
+    std::uint32_t generation = 1;
+};
+struct Table {
+    std::vector<Slot> slots{Slot{}}; // slot 0 stays empty so that {0, 0} never resolves
+    std::vector<std::uint32_t> freeList;
+    std::size_t live = 0;
+};
+// At namespace scope and inline, so that a resolve is two loads and a compare: every Ref read and
+// every tween step goes through it.
+inline Table table;
+} // namespace detail
+
 Handle acquire(Object* owner);
 void release(Handle h);
 /// The live owner of `h`, or nullptr when it is empty or its owner is gone.
-Object* resolve(Handle h);
-std::size_t liveCount();
+inline Object* resolve(Handle h) {
+    const auto& slots = detail::table.slots;
+    if (h.index >= slots.size()) return nullptr;
+    const detail::Slot& s = slots[h.index];
+    return s.generation == h.generation ? s.owner : nullptr;
+}
+inline std::size_t liveCount() {
+    return detail::table.live;
+}
+
 } // namespace handles
 
 /// A fault in level content met at run time: an empty reference, an index outside a list, a missing
