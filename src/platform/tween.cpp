@@ -255,8 +255,24 @@ TweenSpec floatTo(Object& owner, float from, float to, float duration,
 // ---- Manager
 // -------------------------------------------------------------------------------------
 
+struct TweenManager::Single {
+    Sequence::Step step;
+    std::uint64_t createdFrame = 0;
+    double elapsed = 0;
+    bool dead = false;
+};
+
 TweenManager::TweenManager(Engine& engine) : engine_(engine) {}
 TweenManager::~TweenManager() = default;
+
+void TweenManager::play(TweenSpec spec) {
+    if (spec.kind == TweenSpec::Kind::Float) {
+        sequence().append(std::move(spec));
+        return;
+    }
+    const std::int64_t frame = engine_.time().frame;
+    singles_.push_back(Single{stepFrom(std::move(spec)), std::uint64_t(frame > 0 ? frame : 0)});
+}
 
 Sequence& TweenManager::sequence() {
     const std::int64_t frame = engine_.time().frame;
@@ -469,6 +485,7 @@ bool TweenManager::targets(const Sequence& s, Handle h) const {
 void TweenManager::sweep() {
     if (busy_ > 0) return;
     std::erase_if(sequences_, [](const std::unique_ptr<Sequence>& s) { return s->dead_; });
+    std::erase_if(singles_, [](const Single& s) { return s.dead; });
 }
 
 void TweenManager::update(float dt, std::uint64_t frame) {
@@ -490,6 +507,21 @@ void TweenManager::update(float dt, std::uint64_t frame) {
         if (s.dead_ || s.createdFrame_ >= frame) continue;
         advance(s, step);
     }
+    // Nothing below calls back into the manager (no callbacks, no float tweens), so the list stays
+    // where it is while it is walked.
+    for (Single& s : singles_) {
+        if (s.dead || s.createdFrame >= frame) continue;
+        Sequence::Step& st = s.step;
+        const double t = s.elapsed + step;
+        if (!st.started) startStep(st);
+        if (t >= double(st.duration)) {
+            landStep(st);
+            s.dead = true;
+        } else {
+            applyStep(st, evaluateEase(st.ease, float(t / double(st.duration))));
+            s.elapsed = t;
+        }
+    }
     --busy_;
     sweep();
 }
@@ -507,6 +539,11 @@ void TweenManager::kill(const Object& target, bool complete) {
             s.dead_ = true;
         }
     }
+    for (Single& s : singles_) {
+        if (s.dead || !(s.step.target == h)) continue;
+        s.dead = true;
+        if (complete) landStep(s.step);
+    }
     --busy_;
     sweep();
 }
@@ -515,6 +552,8 @@ bool TweenManager::isTweening(const Object& target) const {
     const Handle h = target.handle();
     for (const auto& s : sequences_)
         if (!s->dead_ && targets(*s, h)) return true;
+    for (const Single& s : singles_)
+        if (!s.dead && s.step.target == h) return true;
     return false;
 }
 
@@ -522,15 +561,19 @@ std::size_t TweenManager::activeCount() const {
     std::size_t n = 0;
     for (const auto& s : sequences_)
         if (!s->dead_) ++n;
+    for (const Single& s : singles_)
+        if (!s.dead) ++n;
     return n;
 }
 
 void TweenManager::clear() {
     if (busy_ > 0) {
         for (auto& s : sequences_) s->dead_ = true;
+        for (auto& s : singles_) s.dead = true;
         return;
     }
     sequences_.clear();
+    singles_.clear();
 }
 
 } // namespace qt

@@ -101,8 +101,9 @@ class TweenManager {
 
     /// A new, empty sequence; it starts at the first update of a later frame.
     Sequence& sequence();
-    /// A one-tween sequence.
-    void play(TweenSpec spec) { sequence().append(std::move(spec)); }
+    /// A one-tween sequence. Such tweens (the commonest kind: pivot turns, looks, flashes) are
+    /// kept in one flat list of their own and advance after the sequences of the frame.
+    void play(TweenSpec spec);
 
     /// Kill every sequence that animates `target`; with `complete`, jump its remaining steps to
     /// their end values (and run its remaining callbacks) first.
@@ -125,8 +126,13 @@ class TweenManager {
     bool targets(const Sequence& s, Handle h) const;
     void sweep();
 
+    struct Single;
+
     Engine& engine_;
     std::vector<std::unique_ptr<Sequence>> sequences_;
+    // One-tween plays by value, contiguous: a frame of thousands touches one array and the targets.
+    // Float tweens (whose callbacks could reach back into the manager) stay sequences.
+    std::vector<Single> singles_;
     int busy_ = 0; // depth of update/kill calls in progress: erasing waits until it is 0
 };
 
