@@ -1,10 +1,7 @@
 // Helpers shared by the fuzz harnesses: a scratch folder that lives as long as the process.
 #pragma once
 
-#include "platform/reflect.hpp"
-
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -33,17 +30,6 @@ inline void resetDir(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir, ec);
-}
-
-/// A number too large for a double ("1e400") makes the JSON parser throw out_of_range 406, which
-/// the loaders do not turn into their own error yet. With QT_FUZZ_KNOWN=json-overflow in the
-/// environment the harnesses count that one fault as handled, so a run can look for others.
-inline bool knownJsonOverflow(const Json::out_of_range& e) {
-    static const bool tolerated = [] {
-        const char* v = std::getenv("QT_FUZZ_KNOWN");
-        return v && std::strstr(v, "json-overflow");
-    }();
-    return tolerated && e.id == 406;
 }
 
 } // namespace qt::fuzz

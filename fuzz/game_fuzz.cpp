@@ -26,8 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // What installGame relies on: a non-empty build list with a name for every entry.
         if (g.scenes.empty()) __builtin_trap();
     } catch (const qt::LoadError&) {
-    } catch (const qt::Json::out_of_range& e) {
-        if (!qt::fuzz::knownJsonOverflow(e)) throw;
     }
     return 0;
 }

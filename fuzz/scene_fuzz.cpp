@@ -23,10 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const qt::LoadError&) {
         engine.discardStaged();
         return 0;
-    } catch (const qt::Json::out_of_range& e) {
-        if (!qt::fuzz::knownJsonOverflow(e)) throw;
-        engine.discardStaged();
-        return 0;
     }
     // A scene that loads must also survive its first frames: spawn, begin, ticks, physics, a tap.
     engine.step(1.0f / 60);

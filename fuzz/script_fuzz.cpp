@@ -1,6 +1,5 @@
 // Fuzz harness: the runner's script parser. A ScriptError naming file and line is the parser
 // refusing a bad line; any other exception, a crash or a sanitizer report is a finding.
-#include "fuzz_support.hpp"
 #include "script.hpp"
 
 #include <cstddef>
@@ -15,8 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& c : s.commands)
             if (c.line < 1) __builtin_trap();
     } catch (const qt::runner::ScriptError&) {
-    } catch (const qt::Json::out_of_range& e) {
-        if (!qt::fuzz::knownJsonOverflow(e)) throw;
     }
     return 0;
 }
