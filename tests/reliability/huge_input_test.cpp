@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -96,13 +95,9 @@ TEST_F(HugeInput, BigScenesLoadRunAndGiveEveryHandleBack) {
     text += R"(, {"id": "Hub", "components": [{"type": "Walkable", "possiblePaths": [)";
     for (int i = 0; i < 50'000; ++i) text += std::string(i ? "," : "") + R"({"target": "@Hub"})";
     text += "]}]}]}";
-    const auto start = std::chrono::steady_clock::now();
+    // How long this takes is measured by the scene-load benchmark (a quadratic list cost showed
+    // there as well as here, as minutes); the test checks what loads, runs and is given back.
     ASSERT_EQ(load(text), "");
-    const double took =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // Linear loading takes a second or two even in a sanitizer build; a cost that grows with the
-    // square of the list (a scan of the list per element) takes minutes.
-    EXPECT_LT(took, 20.0) << "loading 20,000 objects took " << took << " s";
     EXPECT_EQ(engine->objects().size(), std::size_t(objects) + 1);
     for (int i = 0; i < 3; ++i) engine->step(1.0f / 60);
     const auto hit = engine->physics().raycast(Vec3(50, 10, 50), Vec3(0, -1, 0), kInfinity);
