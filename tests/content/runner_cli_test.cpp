@@ -1,4 +1,6 @@
 // The runner as a command: bad input exits 2 naming file and line; output is deterministic.
+#include "support/command.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,19 +12,10 @@
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
+using Result = qt::test::CommandResult;
 
 Result runCommand(const std::string& args) {
-    const std::string cmd = std::string(QT_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int status = pclose(p);
-    return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return qt::test::runQuarterturn(args);
 }
 
 class RunnerCli : public ::testing::Test {

@@ -1,9 +1,9 @@
 // Scene files: every kind of bad content is one clear message (file, JSON path, expected, found)
 // and leaves the running scene as it was.
-#include "content/registry.hpp"
-#include "content/scene_file.hpp"
 #include "platform/physics.hpp"
 #include "platform/render.hpp"
+
+#include "support/scene_slot.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,39 +14,14 @@ using namespace qt;
 
 namespace {
 
-class SceneFileTest : public ::testing::Test {
+class SceneFileTest : public test::SceneSlotTest {
   protected:
-    void SetUp() override {
-        registerAllTypes();
-        dir = std::filesystem::temp_directory_path() / ("qt-scene-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir, 0});
-        engine->setBuildList({SceneEntry{"good", write("good.json", good)},
-                              SceneEntry{"bad", (dir / "bad.json").string()}},
-                             &loader);
-        std::string err;
-        ASSERT_TRUE(engine->loadSceneNow(0, err)) << err;
-    }
-    void TearDown() override {
-        engine.reset();
-        std::filesystem::remove_all(dir);
-    }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
-    /// Load `text` as scene 1 and return the error message ("" when it loaded).
-    std::string loadBad(const std::string& text) {
-        write("bad.json", text);
-        std::string err;
-        if (engine->loadSceneNow(1, err)) return "";
-        return err;
-    }
+    std::string folder() const override { return "qt-scene"; }
+    std::string slotFile() const override { return "bad.json"; }
+    std::string goodScene() const override { return good; }
+    std::string loadBad(const std::string& text) { return loadSlot(text); }
     const std::string good = R"({"name": "good", "objects": [
         {"id": "A", "name": "A", "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]}]})";
-    std::filesystem::path dir;
-    ContentLoader loader;
-    std::unique_ptr<Engine> engine;
 };
 
 TEST_F(SceneFileTest, BadContentGivesOneClearMessageAndKeepsTheRunningScene) {

@@ -1,5 +1,7 @@
 // Progress across two runs of the command on one data folder: the first run plays to a save and a
 // chapter unlock, the second starts at the opening scene and continues from what the first stored.
+#include "support/command.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,10 +14,7 @@
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-};
+using Result = qt::test::CommandResult;
 
 class TwoRuns : public ::testing::Test {
   protected:
@@ -31,14 +30,9 @@ class TwoRuns : public ::testing::Test {
         const auto path = dir / name;
         std::ofstream(path) << script;
         const std::string game = std::string(QT_SOURCE_DIR) + "/tests/scenes/flow/game/game.json";
-        const std::string cmd = std::string(QT_BINARY) + " run '" + game + "' --data-dir '" +
-                                (dir / "data").string() + "' --script '" + path.string() + "' 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string out;
-        std::array<char, 4096> buf;
-        while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-        const int status = pclose(p);
-        return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+        return qt::test::runQuarterturn("run '" + game + "' --data-dir '" +
+                                        (dir / "data").string() + "' --script '" + path.string() +
+                                        "'");
     }
 
     std::filesystem::path dir;

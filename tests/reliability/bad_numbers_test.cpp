@@ -6,6 +6,9 @@
 #include "content/registry.hpp"
 #include "content/scene_file.hpp"
 
+#include "support/command.hpp"
+#include "support/scene_slot.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,31 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class BadNumbers : public ::testing::Test {
+class BadNumbers : public test::SceneSlotTest {
   protected:
-    void SetUp() override {
-        registerAllTypes();
-        dir = fs::temp_directory_path() / ("qt-bad-numbers-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        write("good.json", R"({"name": "good", "objects": [{"id": "A"}]})");
-        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir / "data", 0});
-        engine->setBuildList({SceneEntry{"good", (dir / "good.json").string()},
-                              SceneEntry{"bad", (dir / "bad.json").string()}},
-                             &loader);
-        std::string err;
-        ASSERT_TRUE(engine->loadSceneNow(0, err)) << err;
-    }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(dir);
-    }
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
-    std::filesystem::path dir;
-    ContentLoader loader;
-    std::unique_ptr<Engine> engine;
+    std::string folder() const override { return "qt-bad-numbers"; }
+    std::string slotFile() const override { return "bad.json"; }
 };
 
 // What the scene loader says about each number: a part of the one message it gives.
@@ -98,27 +80,12 @@ TEST_F(BadNumbers, GameFilesRefuseThem) {
     }
 }
 
-struct RunResult {
-    int code;
-    std::string out;
-};
-
-RunResult runner(const std::string& args) {
-    const std::string cmd = std::string(QT_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int status = pclose(p);
-    return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
 // The command as a player of content would meet it: a bad number is bad input (exit 2 with the
 // file and line), not an abort.
 TEST_F(BadNumbers, TheRunnerExitsTwoOnThem) {
     const std::string bigScene =
         write("big.json", R"({"objects": [{"id": "A", "position": [0, 1e400, 0]}]})");
-    const RunResult scene = runner("run " + bigScene);
+    const test::CommandResult scene = test::runQuarterturn("run " + bigScene);
     EXPECT_EQ(scene.code, 2) << scene.out;
     EXPECT_NE(scene.out.find("big.json"), std::string::npos) << scene.out;
 
@@ -129,7 +96,8 @@ TEST_F(BadNumbers, TheRunnerExitsTwoOnThem) {
                              "setting Save 4294967296", "load 99999999999", "seconds 1e300"}) {
         SCOPED_TRACE(line);
         write("t.script", std::string(line) + "\n");
-        const RunResult r = runner("run " + good + " --script " + (dir / "t.script").string());
+        const test::CommandResult r =
+            test::runQuarterturn("run " + good + " --script " + (dir / "t.script").string());
         EXPECT_EQ(r.code, 2) << r.out;
         EXPECT_NE(r.out.find("t.script:1: "), std::string::npos) << r.out;
     }

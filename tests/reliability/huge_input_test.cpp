@@ -7,6 +7,8 @@
 #include "content/scene_file.hpp"
 #include "platform/physics.hpp"
 
+#include "support/scene_slot.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,33 +21,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class HugeInput : public ::testing::Test {
+class HugeInput : public test::SceneSlotTest {
   protected:
-    void SetUp() override {
-        registerAllTypes();
-        dir = fs::temp_directory_path() / ("qt-huge-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        std::ofstream(dir / "small.json") << R"({"name": "small", "objects": [{"id": "A"}]})";
-        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir / "data", 0});
-        engine->setBuildList({SceneEntry{"small", (dir / "small.json").string()},
-                              SceneEntry{"big", (dir / "big.json").string()}},
-                             &loader);
-        std::string err;
-        ASSERT_TRUE(engine->loadSceneNow(0, err)) << err;
-    }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(dir);
+    std::string folder() const override { return "qt-huge"; }
+    std::string slotFile() const override { return "big.json"; }
+    std::string goodScene() const override {
+        return R"({"name": "small", "objects": [{"id": "A"}]})";
     }
     /// Load `text` as scene 1; the error, or "" when it loaded.
-    std::string load(const std::string& text) {
-        std::ofstream(dir / "big.json") << text;
-        std::string err;
-        return engine->loadSceneNow(1, err) ? "" : err;
-    }
-    fs::path dir;
-    ContentLoader loader;
-    std::unique_ptr<Engine> engine;
+    std::string load(const std::string& text) { return loadSlot(text); }
 };
 
 TEST_F(HugeInput, DeepNestingIsRefusedWithoutRecursing) {
