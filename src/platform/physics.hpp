@@ -12,6 +12,7 @@
 #include "platform/math.hpp"
 #include "platform/reflect.hpp"
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -31,9 +32,30 @@ class Collider : public Component {
     Vec3 center{0, 0, 0};
     bool isTrigger = false;
 
-    /// Runtime data of the physics world (Bullet objects); not for the logic.
-    struct Body;
-    Body* body() const { return body_.get(); }
+    /// Runtime data of the physics world; not for the logic. It lives inside the component (no
+    /// Bullet object, no allocation of its own): a level holds thousands of colliders, and only
+    /// solids near a dynamic body get a Bullet stand-in.
+    struct Body {
+        // Read for every collider on every sync: kept together at the front.
+        std::uint64_t version = 0; // transform version last synced
+        Vec3 dims{0}, center{0};   // field values last synced (box size, or the radius in x)
+        // Placement as last synced: what ray casts and overlap tests use.
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 half{0}; // box half extents, or the radius in x
+        detail::PhysicsSpace* space = nullptr;
+        std::int32_t index = -1; // in space->colliders
+        std::int32_t moved = -1; // in space->moved while it moved this step
+        std::int32_t item = -1;  // in the space's tree (>= 0), or -2 - its place in the loose list
+        std::int32_t leaf = -1;  // tree leaf holding the item
+        std::int32_t standIn = -1; // Bullet stand-in while a dynamic body is near
+        std::uint16_t group = 0;   // detail::Group while in the world, else 0
+        bool sphere = false;
+        bool trigger = false; // its role while in the world
+        bool onBody = false;  // a rigid body on the same object takes this collider as its shape
+        bool inWorld() const { return group != 0; }
+    };
+    Body* body() const { return &body_; }
     ~Collider() override;
 
     template <class T> static void reflectBase(TypeBuilder<T>& t) {
@@ -47,7 +69,7 @@ class Collider : public Component {
   private:
     friend class PhysicsWorld;
     friend struct detail::PhysicsSpace;
-    std::shared_ptr<Body> body_; // shared: Body stays incomplete outside the physics sources
+    mutable Body body_;
 };
 
 class BoxCollider final : public Collider {

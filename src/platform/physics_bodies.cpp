@@ -1,6 +1,6 @@
-// Rigid bodies in the Bullet space: their shape from the colliders on their object, the kinematic
-// and gravity switches read every step, added accelerations, and writing dynamic bodies back into
-// their transforms.
+// Rigid bodies in the Bullet world: their shape from the colliders on their object, the kinematic
+// and gravity switches read every step, added accelerations, writing dynamic bodies back into
+// their transforms, and the stand-ins of the solids near dynamic bodies.
 #include "platform/game_object.hpp"
 #include "platform/physics_space.hpp"
 #include "platform/transform.hpp"
@@ -11,6 +11,24 @@ namespace qt::detail {
 
 namespace {
 constexpr float kMinMass = 1e-4f;
+// Boxes keep a thin margin so that their corners stay (nearly) sharp: Bullet rounds box corners by
+// the margin, and a 0.04 default would let a body near a corner miss.
+constexpr btScalar kBoxMargin = 0.001f;
+// A solid within this distance of a dynamic body's bounds (plus a step of its motion) gets its
+// stand-in; one left out of reach this many steps loses it again.
+constexpr float kStandInReach = 0.5f;
+constexpr std::uint64_t kStandInKeep = 50;
+
+void shapeStandIn(StandIn& s, const Collider::Body& b) {
+    if (b.sphere) {
+        static_cast<btSphereShape&>(*s.shape).setUnscaledRadius(b.half.x);
+    } else {
+        const btScalar margin = std::min(kBoxMargin, std::min({b.half.x, b.half.y, b.half.z}));
+        s.shape->setMargin(margin);
+        s.shape->setImplicitShapeDimensions(toBt(b.half) - btVector3(margin, margin, margin));
+    }
+    s.object.setWorldTransform(btTransform(toBt(b.rotation), toBt(b.position)));
+}
 
 btTransform objectPlacement(const Transform& t) {
     return btTransform(toBt(t.rotation()), toBt(t.position()));
@@ -38,7 +56,7 @@ void PhysicsSpace::removeBody(Rigidbody& r) {
     takeOut(r);
     // Its colliders are plain colliders again.
     for (const auto& comp : r.gameObject().components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->body_) c->body_->onBody = false;
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) c->body_.onBody = false;
     Rigidbody* last = bodies.back();
     bodies[b.index] = last;
     last->body_->index = b.index;
@@ -117,8 +135,8 @@ void PhysicsSpace::syncBody(Rigidbody& r, bool stepping) {
     bool scaleRead = false;
     for (const auto& comp : r.gameObject().components()) {
         auto* c = dynamic_cast<Collider*>(comp.get());
-        if (!c || !c->body_) continue;
-        c->body_->onBody = wanted && !c->isTrigger;
+        if (!c || c->body_.space != this) continue;
+        c->body_.onBody = wanted && !c->isTrigger;
         if (!wanted || c->isTrigger || !c->enabled) continue;
         if (!scaleRead) {
             scale = t.lossyScale();
@@ -229,6 +247,68 @@ void PhysicsSpace::writeBack() {
         t.setRotation(rotation);
         b.version = t.version();
     }
+}
+
+// ---- Stand-ins ----------------------------------------------------------------------------------
+
+void PhysicsSpace::placeStandIns(float dt) {
+    if (standIns.empty() && bodies.empty()) return;
+    for (Rigidbody* r : bodies) {
+        Rigidbody::Body& rb = *r->body_;
+        if (!rb.inWorld || rb.kinematic || rb.body->getCollisionShape() == &emptyShape) continue;
+        btVector3 mn, mx;
+        rb.body->getAabb(mn, mx);
+        const Vec3 reach =
+            Vec3(kStandInReach) + glm::abs(toVec(rb.body->getLinearVelocity())) * (2 * dt);
+        const Aabb near{toVec(mn) - reach, toVec(mx) + reach};
+        tree.query(near, [&](Collider& c) {
+            Collider::Body& b = c.body_;
+            if (b.group != kSolid) return;
+            if (b.standIn < 0) addStandIn(c);
+            standIns[std::size_t(b.standIn)]->lastNear = stepCount;
+        });
+    }
+    for (std::size_t i = standIns.size(); i-- > 0;)
+        if (standIns[i]->lastNear + kStandInKeep < stepCount) releaseStandIn(*standIns[i]->owner);
+}
+
+void PhysicsSpace::addStandIn(Collider& c) {
+    Collider::Body& b = c.body_;
+    auto s = std::make_unique<StandIn>();
+    if (b.sphere) {
+        s->shape = std::make_unique<btSphereShape>(0.5f);
+    } else {
+        s->shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+    }
+    s->owner = &c;
+    s->lastNear = stepCount;
+    s->object.setCollisionShape(s->shape.get());
+    s->object.setUserPointer(&c);
+    s->object.setUserIndex(int(ObjectKind::Collider));
+    s->object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    shapeStandIn(*s, b);
+    world.addCollisionObject(&s->object, kSolid, maskOf(kSolid));
+    b.standIn = std::int32_t(standIns.size());
+    standIns.push_back(std::move(s));
+}
+
+void PhysicsSpace::updateStandIn(Collider& c) {
+    StandIn& s = *standIns[std::size_t(c.body_.standIn)];
+    shapeStandIn(s, c.body_);
+    world.updateSingleAabb(&s.object);
+    s.object.forceActivationState(ACTIVE_TAG);
+}
+
+void PhysicsSpace::releaseStandIn(Collider& c) {
+    Collider::Body& b = c.body_;
+    const std::size_t at = std::size_t(b.standIn);
+    world.removeCollisionObject(&standIns[at]->object);
+    if (at + 1 != standIns.size()) {
+        standIns[at] = std::move(standIns.back());
+        standIns[at]->owner->body_.standIn = std::int32_t(at);
+    }
+    standIns.pop_back();
+    b.standIn = -1;
 }
 
 } // namespace qt::detail

@@ -25,7 +25,7 @@ void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
 }
 
 Collider::~Collider() {
-    if (body_ && body_->space) body_->space->removeCollider(*this);
+    if (body_.space) body_.space->removeCollider(*this);
 }
 void Collider::onAttach() {
     engine().physics().add(*this);
@@ -65,8 +65,9 @@ std::vector<OverlapEvent> PhysicsWorld::step(float dt) {
 
 std::vector<std::pair<Collider*, Collider*>> PhysicsWorld::overlaps() const {
     std::vector<std::pair<Collider*, Collider*>> out;
-    out.reserve(space_->byTrigger.size());
-    for (const auto& [key, pair] : space_->byTrigger) out.push_back(pair);
+    out.reserve(space_->book.byTrigger.size());
+    for (const auto& e : space_->book.byTrigger)
+        if (e.triggerCollider) out.push_back({e.triggerCollider, e.otherCollider});
     return out;
 }
 

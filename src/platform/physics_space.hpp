@@ -1,17 +1,15 @@
-// The Bullet side of the physics world, shared by the physics sources only: the Bullet objects,
-// the per-collider and per-body records, and the book of current overlaps.
+// The physics world's working side, shared by the physics sources only: the collider tree, the
+// book of current overlaps, and the Bullet objects for rigid bodies and their stand-ins.
 //
-// Every collider is one Bullet collision object that follows its transform (static, kinematic or
-// riding on a rigid body alike); a rigid body is a separate Bullet body whose shape is built from
-// the colliders on its own object. Collision groups keep the pairs that can matter and nothing
-// else: solids meet dynamic bodies and triggers, triggers meet every collider, a rigid body's own
-// colliders meet only triggers (its Bullet body does the colliding), and two non-trigger static
-// colliders never pair, so a level of thousands of blocks adds no pairs of its own.
+// Colliders are not Bullet objects. Each keeps its synced placement inside its component and sits
+// in a bounding volume tree of the space's own (a few dozen bytes a collider), which answers ray
+// casts and finds trigger candidates; overlaps are decided by an exact shape test of our own. Only
+// rigid bodies live in Bullet, and a solid collider gets a Bullet stand-in only while a dynamic
+// body is near it, so a level of thousands of blocks at rest costs neither Bullet memory nor time.
 //
-// Colliders that did not move since the last step are kept asleep in Bullet: Bullet then neither
-// refreshes their bounds nor runs the narrow phase on a pair of two of them, and such a pair keeps
-// the contact state it had (neither shape moved). Overlap changes are therefore read only from the
-// pairs Bullet processed in the step, plus the stored overlaps of the colliders that moved.
+// Colliders that did not move since the last step are not looked at again: a pair of two of them
+// keeps the contact state it had (neither shape moved). Overlap changes are therefore read only
+// from the pairs of the colliders that moved, plus the stored overlaps of those colliders.
 #pragma once
 
 #include "platform/physics.hpp"
@@ -21,9 +19,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -38,17 +34,10 @@ enum Group : int {
     kDynamic = 1 << 9,   // dynamic rigid body
     kKinematic = 1 << 10 // kinematic rigid body
 };
+/// The Bullet groups a Bullet object of `group` collides with (stand-ins and rigid bodies).
 int maskOf(int group);
 
 enum class ObjectKind : int { None = 0, Collider = 1, Body = 2 }; // btCollisionObject user index
-
-/// A collider's placement as last synced: what ray casts test against, in double.
-struct Placement {
-    glm::dvec3 position{0};
-    glm::dquat rotation{1, 0, 0, 0};
-    glm::dvec3 halfExtents{0}; // boxes
-    double radius = 0;         // spheres
-};
 
 /// The shape-defining inputs of a collider, compared step to step to spot changes.
 struct ShapeKey {
@@ -59,26 +48,88 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-} // namespace detail
-
-struct Collider::Body {
-    // Read for every collider on every sync: kept together at the front.
-    std::uint64_t version = 0; // transform version last synced
-    Vec3 dims{0}, center{0};   // field values last synced
-    bool inWorld = false;
-    bool sphere = false;
-    bool trigger = false; // its role while in the world
-    bool onBody = false;  // a rigid body on the same object takes this collider as its shape
-    int group = 0;
-
-    detail::PhysicsSpace* space = nullptr;
-    std::size_t index = 0;          // in space->colliders
-    std::ptrdiff_t movedIndex = -1; // in space->moved while awake this step
-    std::unique_ptr<btConvexInternalShape> shape;
-    detail::Placement placement;
-    btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
-    btCollisionObject object;
+struct Aabb {
+    Vec3 min{0}, max{0};
 };
+inline bool overlap(const Aabb& a, const Aabb& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+           a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+/// Bounds of a collider's synced placement, a hair wider than the shape so that shapes that
+/// touch exactly are never culled by rounding.
+Aabb boundsOf(const Collider::Body& b);
+/// Whether the synced shapes of two colliders touch or overlap (exact, in double).
+bool touches(const Collider::Body& a, const Collider::Body& b);
+
+/// Bounding volume hierarchy over the colliders in the world, built in bulk and kept valid by
+/// growing the bounds of a leaf whose collider moved; colliders that joined since the last build
+/// wait in a short loose list. It is rebuilt once the loose list, the growth or the holes left by
+/// leavers pass a share of its size.
+class ColliderTree {
+  public:
+    void insert(Collider& c);
+    void erase(Collider& c);
+    /// After `c` moved (its body holds the new placement).
+    void moved(Collider& c);
+    bool needsRebuild() const;
+    /// Precondition: `all` is every collider in the world.
+    void rebuild(const std::vector<Collider*>& all);
+    void clear();
+
+    /// Calls `f(Collider&)` for every collider whose bounds overlap `box`.
+    template <class F> void query(const Aabb& box, F&& f) const;
+    /// Calls `f(Collider&)` for every collider whose node bounds the ray (in double) meets within
+    /// `limit`; `inv` is 1 / direction per axis (infinite on zero axes).
+    template <class F>
+    void ray(const glm::dvec3& origin, const glm::dvec3& inv, double limit, F&& f) const;
+
+  private:
+    struct Node {
+        Vec3 min, max;
+        std::int32_t first; // leaf: first item; inner: first child (the second follows it)
+        std::int32_t count; // leaf: number of items; inner: 0
+    };
+    std::int32_t build(std::vector<std::int32_t>& order, std::vector<Aabb>& boxes, std::int32_t lo,
+                       std::int32_t hi, std::int32_t at, const std::vector<Collider*>& all);
+    static bool rayMeets(const Node& n, const glm::dvec3& o, const glm::dvec3& inv, double limit);
+
+    std::vector<Node> nodes_;
+    std::vector<std::int32_t> parents_;
+    std::vector<Collider*> items_; // leaf order; nullptr where a collider left since the build
+    std::vector<Collider*> loose_; // joined since the build
+    std::size_t live_ = 0;         // items that are not null
+    std::size_t grown_ = 0;        // leaves grown since the build
+};
+
+/// A solid collider's Bullet object while a dynamic body is near it.
+struct StandIn {
+    btCollisionObject object;
+    std::unique_ptr<btConvexInternalShape> shape;
+    Collider* owner = nullptr;
+    std::uint64_t lastNear = 0; // step count when a dynamic body was last near
+};
+
+/// The current overlaps, sorted both ways by creation order. Entries of colliders that left are
+/// marked dead and swept before the next use.
+struct OverlapBook {
+    struct Entry {
+        std::uint64_t trigger, other; // sequences
+        Collider* triggerCollider;    // nullptr once dead
+        Collider* otherCollider;
+    };
+    std::vector<Entry> byTrigger;                                 // sorted by (trigger, other)
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> byOther; // (other, trigger), sorted
+    std::size_t dead = 0;
+
+    bool has(std::uint64_t trigger, std::uint64_t other) const;
+    /// Mark every overlap of `c` dead (it left the world: no end event).
+    void drop(const Collider& c);
+    void sweep();
+    /// Apply one step's changes; both lists sorted by (trigger, other), `ends` all present.
+    void apply(const std::vector<Entry>& ends, const std::vector<Entry>& begins);
+};
+
+} // namespace detail
 
 struct Rigidbody::Body {
     detail::PhysicsSpace* space = nullptr;
@@ -97,22 +148,13 @@ struct Rigidbody::Body {
 
 namespace detail {
 
-/// Dispatcher that knows its space, so the near callback can record what it processed.
-class Dispatcher : public btCollisionDispatcher {
-  public:
-    Dispatcher(btCollisionConfiguration* c, PhysicsSpace* s) : btCollisionDispatcher(c), space(s) {}
-    PhysicsSpace* space;
-};
-
-using PairKey = std::pair<std::uint64_t, std::uint64_t>; // (first, second) sequences
-
 struct PhysicsSpace {
     explicit PhysicsSpace(PhysicsWorld& w);
     ~PhysicsSpace();
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
-    Dispatcher dispatcher{&config, this};
+    btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -120,20 +162,11 @@ struct PhysicsSpace {
 
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
-    std::vector<Collider*> moved; // awake in Bullet until the end of the next step
-
-    // Current overlaps, keyed (trigger, other) and (other, trigger) by sequence.
-    std::map<PairKey, std::pair<Collider*, Collider*>> byTrigger;
-    std::set<PairKey> byOther;
-
-    // Filled by the near callback during a step: trigger pairs the narrow phase ran on.
-    struct Processed {
-        Collider* a;
-        Collider* b;
-        bool touching;
-    };
-    std::vector<Processed> processed;
-    btPersistentManifold scratch{nullptr, nullptr, 0, gContactBreakingThreshold, BT_LARGE_FLOAT};
+    std::vector<Collider*> moved; // moved (or joined) since the last step
+    ColliderTree tree;
+    OverlapBook book;
+    std::vector<std::unique_ptr<StandIn>> standIns;
+    std::uint64_t stepCount = 0;
 
     // Union of the bounds of solids that moved or left since the last step (to wake bodies).
     bool solidsChanged = false;
@@ -144,7 +177,7 @@ struct PhysicsSpace {
     void addBody(Rigidbody& r);
     void removeBody(Rigidbody& r);
 
-    /// Bring every collider's Bullet object in line with its component and transform.
+    /// Bring every collider's synced placement in line with its component and transform.
     void syncColliders();
     /// Bring rigid bodies in line; when `stepping`, also apply gravity, accelerations, velocities.
     void syncBodies(bool stepping);
@@ -155,14 +188,18 @@ struct PhysicsSpace {
     void syncCollider(Collider& c);
     void takeOut(Collider& c);
     void markMoved(Collider& c);
+    void noteSolidChange(const Aabb& box);
     void noteSolidChange(const btVector3& mn, const btVector3& mx);
-    void dropOverlaps(const Collider& c);
     void syncBody(Rigidbody& r, bool stepping);
     void takeOut(Rigidbody& r);
     void rebuildBodyShape(Rigidbody& r, const std::vector<Collider*>& parts,
                           std::vector<ShapeKey> keys);
     void wakeBodies();
     void writeBack();
+    void placeStandIns(float dt);
+    void addStandIn(Collider& c);
+    void updateStandIn(Collider& c);
+    void releaseStandIn(Collider& c);
     std::vector<OverlapEvent> collectEvents();
 };
 
@@ -181,6 +218,51 @@ inline btQuaternion toBt(Quat q) {
 }
 inline Quat toQuat(const btQuaternion& q) {
     return Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+// ---- Tree queries (templates) -------------------------------------------------------------------
+
+template <class F> void ColliderTree::query(const Aabb& box, F&& f) const {
+    if (!nodes_.empty()) {
+        std::int32_t stack[64];
+        int top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            const Node& n = nodes_[std::size_t(stack[--top])];
+            if (!overlap(box, Aabb{n.min, n.max})) continue;
+            if (n.count == 0) {
+                stack[top++] = n.first;
+                stack[top++] = n.first + 1;
+                continue;
+            }
+            for (std::int32_t i = n.first; i < n.first + n.count; ++i)
+                if (Collider* c = items_[std::size_t(i)]; c && overlap(box, boundsOf(*c->body())))
+                    f(*c);
+        }
+    }
+    for (Collider* c : loose_)
+        if (overlap(box, boundsOf(*c->body()))) f(*c);
+}
+
+template <class F>
+void ColliderTree::ray(const glm::dvec3& origin, const glm::dvec3& inv, double limit, F&& f) const {
+    if (!nodes_.empty()) {
+        std::int32_t stack[64];
+        int top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            const Node& n = nodes_[std::size_t(stack[--top])];
+            if (!rayMeets(n, origin, inv, limit)) continue;
+            if (n.count == 0) {
+                stack[top++] = n.first;
+                stack[top++] = n.first + 1;
+                continue;
+            }
+            for (std::int32_t i = n.first; i < n.first + n.count; ++i)
+                if (Collider* c = items_[std::size_t(i)]) f(*c);
+        }
+    }
+    for (Collider* c : loose_) f(*c);
 }
 
 } // namespace detail
