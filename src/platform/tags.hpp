@@ -11,7 +11,9 @@ namespace qt {
 
 /// The tag test: the object that owns `other` (that object itself, not a parent) has exactly `tag`
 /// (case-sensitive).
-inline bool hasTag(const Collider& other, std::string_view tag) { return other.gameObject().tag == tag; }
+inline bool hasTag(const Collider& other, std::string_view tag) {
+    return other.gameObject().tag == tag;
+}
 
 /// The marker proximity test: 0 < distance between the world positions ≤ `distNum`. Markers at the
 /// same place count as apart. Empty references are a content error (the caller dereferences).
