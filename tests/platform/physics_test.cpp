@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +22,14 @@ std::filesystem::path tempDir() {
     auto dir = std::filesystem::temp_directory_path() / "qt_physics_test";
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// prefix + n, built by appending: GCC 12 at -O3 misreads a chained + on a literal as an
+// overlapping copy (-Wrestrict).
+std::string named(const char* prefix, int n) {
+    std::string s = prefix;
+    s += std::to_string(n);
+    return s;
 }
 
 // Writes the overlap hooks its object receives.
@@ -220,6 +229,54 @@ TEST_F(PhysicsTest, OverlapsReachBehavioursThroughTheEngine) {
     EXPECT_EQ(log, (Lines{"begin Rock", "end Rock"}));
 }
 
+TEST_F(PhysicsTest, ManyCollidersJoiningMovingAndLeavingKeepOverlapsAndRaysRight) {
+    // A row of blocks 3 apart; the level's bulk first, then joiners, movers and leavers enough to
+    // grow the collider tree's leaves, fill its loose list and leave holes, past a rebuild each.
+    std::vector<GameObject*> row;
+    for (int i = 0; i < 300; ++i) row.push_back(&box(named("R", i), Vec3(3 * i, 0, 0)));
+    GameObject& probe = sphere("Probe", Vec3(-50, 0, 0), 0.25f, true);
+    EXPECT_EQ(step(), Lines{});
+    auto firstHit = [&]() -> std::string {
+        auto hit = e.physics().raycast(Vec3(-10, 0, 0), Vec3(1, 0, 0));
+        return hit ? hit->collider->gameObject().name : "none";
+    };
+    EXPECT_EQ(firstHit(), "R0");
+    // The probe walks down the row: in each block, then between two.
+    for (int i : {0, 1, 2, 150, 299}) {
+        probe.transform().setPosition(Vec3(3 * i + 0.6f, 0, 0));
+        EXPECT_EQ(step(), Lines{named("begin Probe R", i)});
+        probe.transform().setPosition(Vec3(3 * i + 1.5f, 0, 0));
+        EXPECT_EQ(step(), Lines{named("end Probe R", i)});
+    }
+    // Far movers: a block from the far end comes to the front, blocks in the middle fly off.
+    row[299]->transform().setPosition(Vec3(-5, 0, 0));
+    EXPECT_EQ(firstHit(), "R299");
+    for (int i = 100; i < 200; ++i)
+        row[std::size_t(i)]->transform().setPosition(Vec3(3 * i, 500, 0));
+    steps(1);
+    probe.transform().setPosition(Vec3(3 * 120, 500, 0));
+    EXPECT_EQ(step(), Lines{"begin Probe R120"});
+    probe.transform().setPosition(Vec3(3 * 120, 0, 0)); // where R120 was
+    EXPECT_EQ(step(), Lines{"end Probe R120"});
+    // Leavers: the front half goes.
+    for (int i = 0; i < 150; ++i)
+        e.physics().remove(*row[std::size_t(i)]->getComponent<Collider>());
+    row[299]->getComponent<Collider>()->enabled = false;
+    steps(1);
+    EXPECT_EQ(firstHit(), "R200");
+    // Joiners, one a step, each nearer the ray's origin than the last.
+    for (int i = 0; i < 40; ++i) {
+        box(named("J", i), Vec3(-1, 0, 2 * i));
+        auto hit = e.physics().raycast(Vec3(-1, 0, 200), Vec3(0, 0, -1));
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->gameObject().name, named("J", i));
+        steps(1);
+    }
+    probe.transform().setPosition(Vec3(-1, 0, 2 * 20));
+    EXPECT_EQ(step(), Lines{"begin Probe J20"});
+    EXPECT_EQ(e.physics().overlaps().size(), 1u);
+}
+
 // ---- Ray casts ----------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, RayCastHonoursLengthTriggersAndLayerTwo) {
@@ -289,6 +346,40 @@ TEST_F(PhysicsTest, DynamicBoxFallsAndRestsOnAStaticFloor) {
     run(second);
     EXPECT_EQ(first, second); // same inputs, same trajectory to the bit
     EXPECT_LT(first[10].y, 3.0f);
+}
+
+TEST_F(PhysicsTest, BodiesMeetSolidsWhereverTheyGo) {
+    // A floor pulled away from under a resting crate: it wakes, falls past the floor's new place
+    // and lands on a floor far below. A ball driven along a row of blocks never drops through.
+    GameObject& high = e.createObject("High");
+    high.addComponent<BoxCollider>().size = Vec3(10, 1, 10);
+    GameObject& low = e.createObject("Low");
+    low.transform().setPosition(Vec3(0, -20, 0));
+    low.addComponent<BoxCollider>().size = Vec3(10, 1, 10);
+    GameObject& crate = box("Crate", Vec3(0, 2, 0));
+    crate.addComponent<Rigidbody>();
+    steps(100);
+    EXPECT_NEAR(crate.transform().position().y, 1.0f, 0.02f);
+    high.transform().setPosition(Vec3(0, 0, 30));
+    steps(150);
+    EXPECT_NEAR(crate.transform().position().y, -19.0f, 0.02f);
+    EXPECT_NEAR(crate.transform().position().x, 0.0f, 0.02f);
+
+    for (float speed : {5.0f, 25.0f}) {
+        SCOPED_TRACE(speed);
+        const float z = 50 + speed;
+        for (int i = 0; i < 100; ++i) box("Tile", Vec3(i, 0, z));
+        GameObject& ball = sphere("Ball", Vec3(0, 1, z));
+        Rigidbody& rb = ball.addComponent<Rigidbody>();
+        float lowest = 1;
+        for (int i = 0; i < 1000 && ball.transform().position().x < 90; ++i) {
+            rb.setVelocity(Vec3(speed, rb.velocity().y, 0));
+            step();
+            lowest = std::min(lowest, ball.transform().position().y);
+        }
+        EXPECT_GT(ball.transform().position().x, 90.0f);
+        EXPECT_GT(lowest, 0.8f); // seams between tiles may kick it up; landing sinks in a little
+    }
 }
 
 TEST_F(PhysicsTest, HeldBodiesLoosenThenFallWhenGravityComesOn) {
