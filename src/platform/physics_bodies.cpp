@@ -261,9 +261,9 @@ void PhysicsSpace::placeStandIns(float dt) {
         const Vec3 reach =
             Vec3(kStandInReach) + glm::abs(toVec(rb.body->getLinearVelocity())) * (2 * dt);
         const Aabb near{toVec(mn) - reach, toVec(mx) + reach};
-        tree.query(near, [&](Collider& c) {
+        auto solid = [](const Collider& c) { return c.body()->group == kSolid; };
+        tree.query(near, solid, [&](Collider& c) {
             Collider::Body& b = c.body_;
-            if (b.group != kSolid) return;
             if (b.standIn < 0) addStandIn(c);
             standIns[std::size_t(b.standIn)]->lastNear = stepCount;
         });

@@ -178,14 +178,16 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
         const Collider::Body& mb = m->body_;
         if (!mb.inWorld()) continue;
         const std::uint64_t ms = m->sequence();
-        tree.query(boundsOf(mb), [&](Collider& o) {
+        auto want = [&](const Collider& o) {
             const Collider::Body& ob = o.body_;
-            if (&o == m || (!mb.trigger && !ob.trigger)) return;
+            if (&o == m || (!mb.trigger && !ob.trigger)) return false;
             // A pair of two movers is looked at once, from the older one.
-            if (ob.moved >= 0 && o.sequence() < ms) return;
-            const bool touching = touches(mb, ob);
+            return ob.moved < 0 || o.sequence() > ms;
+        };
+        tree.query(boundsOf(mb), want, [&](Collider& o) {
+            const bool touching = touches(mb, o.body_);
             if (mb.trigger) consider(*m, o, touching);
-            if (ob.trigger) consider(o, *m, touching);
+            if (o.body_.trigger) consider(o, *m, touching);
         });
     }
     // A mover's stored overlap whose pair was not looked at has left that pair's bounds

@@ -76,8 +76,9 @@ class ColliderTree {
     void rebuild(const std::vector<Collider*>& all);
     void clear();
 
-    /// Calls `f(Collider&)` for every collider whose bounds overlap `box`.
-    template <class F> void query(const Aabb& box, F&& f) const;
+    /// Calls `f(Collider&)` for every collider that passes `want(const Collider&)` (asked first,
+    /// as it is cheaper than the bounds) and whose bounds overlap `box`.
+    template <class W, class F> void query(const Aabb& box, W&& want, F&& f) const;
     /// Calls `f(Collider&)` for every collider whose node bounds the ray (in double) meets within
     /// `limit`; `inv` is 1 / direction per axis (infinite on zero axes).
     template <class F>
@@ -98,7 +99,8 @@ class ColliderTree {
     std::vector<Collider*> items_; // leaf order; nullptr where a collider left since the build
     std::vector<Collider*> loose_; // joined since the build
     std::size_t live_ = 0;         // items that are not null
-    std::size_t grown_ = 0;        // leaves grown since the build
+    double growth_ = 0;            // added to leaf extents (x + y + z) since the build
+    double builtExtent_ = 0;       // leaf extents at the build
 };
 
 /// A solid collider's Bullet object while a dynamic body is near it.
@@ -222,7 +224,7 @@ inline Quat toQuat(const btQuaternion& q) {
 
 // ---- Tree queries (templates) -------------------------------------------------------------------
 
-template <class F> void ColliderTree::query(const Aabb& box, F&& f) const {
+template <class W, class F> void ColliderTree::query(const Aabb& box, W&& want, F&& f) const {
     if (!nodes_.empty()) {
         std::int32_t stack[64];
         int top = 0;
@@ -236,12 +238,13 @@ template <class F> void ColliderTree::query(const Aabb& box, F&& f) const {
                 continue;
             }
             for (std::int32_t i = n.first; i < n.first + n.count; ++i)
-                if (Collider* c = items_[std::size_t(i)]; c && overlap(box, boundsOf(*c->body())))
+                if (Collider* c = items_[std::size_t(i)];
+                    c && want(*c) && overlap(box, boundsOf(*c->body())))
                     f(*c);
         }
     }
     for (Collider* c : loose_)
-        if (overlap(box, boundsOf(*c->body()))) f(*c);
+        if (want(*c) && overlap(box, boundsOf(*c->body()))) f(*c);
 }
 
 template <class F>

@@ -13,6 +13,10 @@ constexpr std::int32_t kLeafSize = 4;
 Aabb unite(const Aabb& a, const Aabb& b) {
     return Aabb{glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }
+float extent(const Aabb& a) {
+    const Vec3 d = a.max - a.min;
+    return d.x + d.y + d.z;
+}
 bool contains(const Aabb& outer, const Aabb& inner) {
     return glm::all(glm::lessThanEqual(outer.min, inner.min)) &&
            glm::all(glm::greaterThanEqual(outer.max, inner.max));
@@ -45,11 +49,16 @@ void ColliderTree::erase(Collider& c) {
 void ColliderTree::moved(Collider& c) {
     const Collider::Body& b = *c.body();
     if (b.item < 0) return; // loose colliders are looked at one by one anyway
-    const Aabb box = boundsOf(b);
+    Aabb box = boundsOf(b);
     std::int32_t n = b.leaf;
     Node& leaf = nodes_[std::size_t(n)];
     if (contains(Aabb{leaf.min, leaf.max}, box)) return;
-    ++grown_;
+    // Grown with room to spare, so that a collider that keeps drifting grows its leaf now and
+    // then, not every step; the growth adds up towards the next rebuild.
+    const Vec3 size = box.max - box.min;
+    const Vec3 pad(0.1f + 0.25f * std::max({size.x, size.y, size.z}));
+    box = unite(Aabb{leaf.min, leaf.max}, Aabb{box.min - pad, box.max + pad});
+    growth_ += double(extent(box)) - double(extent(Aabb{leaf.min, leaf.max}));
     // Grow the leaf and every ancestor that does not hold the new bounds yet.
     while (n >= 0) {
         Node& node = nodes_[std::size_t(n)];
@@ -64,7 +73,9 @@ void ColliderTree::moved(Collider& c) {
 
 bool ColliderTree::needsRebuild() const {
     const std::size_t dead = items_.size() - live_;
-    return loose_.size() > 8 + live_ / 64 || grown_ > 64 + live_ / 4 || dead > 64 + live_;
+    // Growth is weighed against the leaves' size at the build: rebuilt once the leaves have grown
+    // by a tenth of that in all (plus a floor, so that a small tree is not rebuilt for a drift).
+    return loose_.size() > 8 + live_ / 64 || growth_ > 64 + 0.1 * builtExtent_ || dead > 64 + live_;
 }
 
 void ColliderTree::clear() {
@@ -73,7 +84,8 @@ void ColliderTree::clear() {
     items_ = {};
     loose_ = {};
     live_ = 0;
-    grown_ = 0;
+    growth_ = 0;
+    builtExtent_ = 0;
 }
 
 void ColliderTree::rebuild(const std::vector<Collider*>& all) {
@@ -99,6 +111,8 @@ void ColliderTree::rebuild(const std::vector<Collider*>& all) {
     nodes_.shrink_to_fit();
     parents_.shrink_to_fit();
     live_ = items_.size();
+    for (const Node& n : nodes_)
+        if (n.count > 0) builtExtent_ += double(extent(Aabb{n.min, n.max}));
 }
 
 // Fills node `at` with the colliders order[lo, hi).
