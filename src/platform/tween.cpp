@@ -255,11 +255,13 @@ TweenSpec floatTo(Object& owner, float from, float to, float duration,
 // ---- Manager
 // -------------------------------------------------------------------------------------
 
+// The fields every update reads come first, next to the head of the step, so that a running
+// tween touches one stretch of its record and not two.
 struct TweenManager::Single {
-    Sequence::Step step;
     std::uint64_t createdFrame = 0;
     double elapsed = 0;
     bool dead = false;
+    Sequence::Step step;
 };
 
 TweenManager::TweenManager(Engine& engine) : engine_(engine) {}
@@ -271,7 +273,8 @@ void TweenManager::play(TweenSpec spec) {
         return;
     }
     const std::int64_t frame = engine_.time().frame;
-    singles_.push_back(Single{stepFrom(std::move(spec)), std::uint64_t(frame > 0 ? frame : 0)});
+    singles_.push_back(
+        Single{std::uint64_t(frame > 0 ? frame : 0), 0, false, stepFrom(std::move(spec))});
 }
 
 Sequence& TweenManager::sequence() {
@@ -518,7 +521,14 @@ void TweenManager::update(float dt, std::uint64_t frame) {
             landStep(st);
             s.dead = true;
         } else {
-            applyStep(st, evaluateEase(st.ease, float(t / double(st.duration))));
+            const float e = evaluateEase(st.ease, float(t / double(st.duration)));
+            // Moves are nearly every single tween: written here, without the step switch.
+            if (st.kind == StepKind::Move) {
+                if (Transform* tr = asTransform(st.target))
+                    tr->setPosition(st.from3 + (st.to3 - st.from3) * e);
+            } else {
+                applyStep(st, e);
+            }
             s.elapsed = t;
         }
     }
