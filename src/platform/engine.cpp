@@ -591,7 +591,13 @@ void Engine::deliverUi(GameObject& element, UiEvent e) {
 
 void Engine::tickPhase() {
     const std::size_t n = tickList_.size();
+    // Each behaviour and its object sit apart on the heap: both are asked for a few behaviours
+    // ahead (the behaviour further, as its object is read through it).
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) __builtin_prefetch(tickList_[i + 2 * kAhead]);
+        if (i + kAhead < n)
+            if (const Behaviour* ahead = tickList_[i + kAhead]) __builtin_prefetch(ahead->object_);
         Behaviour* b = tickList_[i];
         if (!b || !b->begun_ || !b->enabled) continue;
         const GameObject& o = *b->object_;
