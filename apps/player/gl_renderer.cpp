@@ -106,7 +106,10 @@ unsigned link(const char* vs, const char* fs, std::string& error) {
     const unsigned v = compile(GL_VERTEX_SHADER, vs, error);
     if (!v) return 0;
     const unsigned f = compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) return 0;
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
     const unsigned p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
@@ -119,6 +122,7 @@ unsigned link(const char* vs, const char* fs, std::string& error) {
         char log[1024];
         glGetProgramInfoLog(p, sizeof log, nullptr, log);
         error = std::string("program: ") + log;
+        glDeleteProgram(p);
         return 0;
     }
     return p;

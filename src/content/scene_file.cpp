@@ -198,14 +198,7 @@ void buildScene(Engine& engine, const Json& j, const std::string& file, int inde
         PathStep s(ctx, "name");
         FieldCodec<std::string>::load(name, j["name"], ctx);
     }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& k = it.key();
-        if (k != "name" && k != "objects" && k != "templates" && k != "materials") {
-            PathStep s(ctx, k);
-            ctx.failMessage("unknown key \"" + k +
-                            "\" of a scene (name, materials, objects, templates)");
-        }
-    }
+    rejectUnknownKeys(j, ctx, {"name", "materials", "objects", "templates"}, "a scene");
     if (j.contains("materials")) {
         PathStep s(ctx, "materials");
         loadMaterials(ctx, j["materials"]);

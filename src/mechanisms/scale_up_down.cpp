@@ -5,6 +5,18 @@
 
 namespace qt {
 
+namespace {
+
+// A look-ahead limit test: `tested + step` is checked against the lower limit first, and a test
+// that fires lands exactly on its limit; otherwise the value steps on from `from`.
+float stepWithin(float tested, float from, float step, float lo, float hi) {
+    if (tested + step <= lo) return lo;
+    if (tested + step >= hi) return hi;
+    return from + step;
+}
+
+} // namespace
+
 void ScaleUpDown::reflect(TypeBuilder<ScaleUpDown>& t) {
     t.field("piv", &ScaleUpDown::piv)
         .field("min", &ScaleUpDown::min)
@@ -38,26 +50,11 @@ void ScaleUpDown::scaleStep(float dir) {
 
     // Both tests look ahead: the tested value already holds this step, and the step is added
     // once more. Lower limit first; a firing test lands exactly on the limit.
-    const float s = part.localScale().y;
-    float newScale;
-    if (s + dir <= mins)
-        newScale = mins;
-    else if (s + dir >= maxs)
-        newScale = maxs;
-    else
-        newScale = temp2.y + dir;
+    const float newScale = stepWithin(part.localScale().y, temp2.y, dir, mins, maxs);
     temp2.y = newScale;
     part.setLocalScale(Vec3(temp2.x, newScale, temp2.z));
 
-    const float p = part.position().y;
-    const float half = 0.5f * dir;
-    float newHeight;
-    if (p + half <= min)
-        newHeight = min;
-    else if (p + half >= max)
-        newHeight = max;
-    else
-        newHeight = temp.y + half;
+    const float newHeight = stepWithin(part.position().y, temp.y, 0.5f * dir, min, max);
     temp.y = newHeight;
     part.setPosition(Vec3(temp.x, newHeight, temp.z));
 }

@@ -11,17 +11,6 @@ namespace qt {
 
 namespace {
 
-void requireKeys(const Json& j, LoadContext& c, std::initializer_list<std::string_view> allowed,
-                 const char* what) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
-        std::string list;
-        for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-        PathStep s(c, it.key());
-        c.failMessage("unknown key \"" + it.key() + "\" of " + what + " (" + list + ")");
-    }
-}
-
 double loadTime(const Json& j, LoadContext& c) {
     float t = 0;
     FieldCodec<float>::load(t, j, c);
@@ -42,7 +31,7 @@ AnimatedProperty loadProperty(const Json& j, LoadContext& c) {
 
 AnimationTrack loadTrack(const Json& j, LoadContext& c) {
     if (!j.is_object()) c.fail("a track {\"path\", \"property\", \"keys\"}", j);
-    requireKeys(j, c, {"path", "property", "keys"}, "a track");
+    rejectUnknownKeys(j, c, {"path", "property", "keys"}, "a track");
     AnimationTrack t;
     if (j.contains("path")) {
         PathStep s(c, "path");
@@ -132,7 +121,7 @@ const ActionInfo* registeredAction(const std::string& action) {
 
 AnimationEvent loadEvent(const Json& j, LoadContext& c) {
     if (!j.is_object()) c.fail("an event {\"time\", \"action\", \"arg\"}", j);
-    requireKeys(j, c, {"time", "action", "arg"}, "an animation event");
+    rejectUnknownKeys(j, c, {"time", "action", "arg"}, "an animation event");
     AnimationEvent e;
     {
         PathStep s(c, "time");
@@ -201,7 +190,7 @@ void AnimationTrack::apply(Transform& target, double t) const {
 
 AnimationClip loadAnimationClip(const std::string& name, const Json& j, LoadContext& c) {
     if (!j.is_object()) c.fail("a clip {\"length\", \"loop\", \"tracks\", \"events\"}", j);
-    requireKeys(j, c, {"length", "loop", "tracks", "events"}, "a clip");
+    rejectUnknownKeys(j, c, {"length", "loop", "tracks", "events"}, "a clip");
     AnimationClip clip;
     clip.name = name;
     if (j.contains("tracks")) {

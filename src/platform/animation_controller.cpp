@@ -16,17 +16,6 @@ namespace {
 // within rounding); this much slack keeps "at 1.5 s" meaning the frame that reaches 1.5 s.
 constexpr double kTimeSlack = 1e-6;
 
-void rejectUnknown(const Json& j, LoadContext& c, std::initializer_list<std::string_view> allowed,
-                   const char* what) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
-        std::string list;
-        for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-        PathStep s(c, it.key());
-        c.failMessage("unknown key \"" + it.key() + "\" of " + what + " (" + list + ")");
-    }
-}
-
 std::string loadName(const Json& j, const char* key, LoadContext& c) {
     PathStep s(c, key);
     std::string v;
@@ -37,7 +26,7 @@ std::string loadName(const Json& j, const char* key, LoadContext& c) {
 
 AnimationTransition loadTransition(const Json& j, const AnimationGraph& g, LoadContext& c) {
     if (!j.is_object()) c.fail("a transition {\"from\", \"to\", condition...}", j);
-    rejectUnknown(
+    rejectUnknownKeys(
         j, c, {"from", "to", "trigger", "bool", "equals", "float", "greater", "less", "exitTime"},
         "a transition");
     AnimationTransition t;
@@ -111,7 +100,7 @@ int AnimationGraph::findState(const std::string& name) const {
 std::shared_ptr<const AnimationGraph> loadAnimationGraph(const Json& j, LoadContext& c) {
     if (!j.is_object())
         c.fail("a controller {\"initial\", \"states\", \"transitions\", \"clips\"}", j);
-    rejectUnknown(j, c, {"initial", "states", "transitions", "clips"}, "a controller");
+    rejectUnknownKeys(j, c, {"initial", "states", "transitions", "clips"}, "a controller");
     auto g = std::make_shared<AnimationGraph>();
     // Clips first: states name them.
     std::vector<std::string> clipNames;
@@ -135,7 +124,7 @@ std::shared_ptr<const AnimationGraph> loadAnimationGraph(const Json& j, LoadCont
             if (it.key().empty() || it.key() == "*") c.failMessage("a state needs a proper name");
             const Json& st = it.value();
             if (!st.is_object()) c.fail("a state {\"clip\", \"speed\"}", st);
-            rejectUnknown(st, c, {"clip", "speed"}, "a state");
+            rejectUnknownKeys(st, c, {"clip", "speed"}, "a state");
             AnimationState out;
             out.name = it.key();
             if (st.contains("clip") && !st["clip"].is_null()) {

@@ -3,6 +3,7 @@
 
 #include "platform/engine.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -169,6 +170,17 @@ void Event::invoke(Engine& engine, const ActionArg& value) const {
     }
 }
 
+void rejectUnknownKeys(const Json& j, LoadContext& c,
+                       std::initializer_list<std::string_view> allowed, const char* what) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
+        std::string list;
+        for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+        PathStep s(c, it.key());
+        c.failMessage("unknown key \"" + it.key() + "\" of " + what + " (" + list + ")");
+    }
+}
+
 void FieldCodec<Event>::load(Event& v, const Json& j, LoadContext& c) {
     if (!j.is_array()) c.fail("an event: a list of {\"target\": \"@id\", \"action\": \"Name\"}", j);
     Event out;
@@ -177,12 +189,7 @@ void FieldCodec<Event>::load(Event& v, const Json& j, LoadContext& c) {
         const Json& b = j[i];
         if (!b.is_object()) c.fail("a binding {\"target\": \"@id\", \"action\": \"Name\"}", b);
         EventBinding eb;
-        for (auto it = b.begin(); it != b.end(); ++it)
-            if (it.key() != "target" && it.key() != "action" && it.key() != "arg") {
-                PathStep k(c, it.key());
-                c.failMessage("unknown key \"" + it.key() +
-                              "\" of an event binding (target, action, arg)");
-            }
+        rejectUnknownKeys(b, c, {"target", "action", "arg"}, "an event binding");
         {
             PathStep k(c, "target");
             if (!b.contains("target")) c.failMessage("an event binding needs a \"target\"");

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,11 @@ struct PathStep {
     ~PathStep() { ctx.pop(); }
     LoadContext& ctx;
 };
+
+/// Fails on the first key of object `j` that is not in `allowed`, at that key's path:
+/// `unknown key "k" of WHAT (allowed, ...)`. Precondition: `j` is an object.
+void rejectUnknownKeys(const Json& j, LoadContext& c,
+                       std::initializer_list<std::string_view> allowed, const char* what);
 
 using RefVisitor = std::function<void(Handle&)>;
 
