@@ -3,6 +3,8 @@
 #include "audio/audio_manager.hpp"
 #include "platform/engine.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,11 +16,7 @@ namespace {
 
 class AudioManagerTest : public ::testing::Test {
   protected:
-    static std::filesystem::path tempDir() {
-        auto dir = std::filesystem::temp_directory_path() / "qt_audio_manager_test";
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
+    static std::filesystem::path tempDir() { return test::tempDir("qt_audio_manager_test"); }
 
     Sound& sound(const std::string& name, const std::string& clip) {
         Sound& s = e.createObject("Sound " + name).addComponent<Sound>();

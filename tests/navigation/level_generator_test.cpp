@@ -4,6 +4,8 @@
 #include "platform/engine.hpp"
 #include "platform/handle.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,9 +15,7 @@ namespace qt {
 namespace {
 
 std::filesystem::path tempDir() {
-    auto dir = std::filesystem::temp_directory_path() / "qt_navigation_test";
-    std::filesystem::create_directories(dir);
-    return dir;
+    return test::tempDir("qt_navigation_test");
 }
 
 struct Layout {

@@ -7,6 +7,8 @@
 #include "platform/physics.hpp"
 #include "platform/transform.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,9 +21,7 @@ namespace qt {
 namespace {
 
 std::filesystem::path tempDir() {
-    auto dir = std::filesystem::temp_directory_path() / "qt_physics_test";
-    std::filesystem::create_directories(dir);
-    return dir;
+    return test::tempDir("qt_physics_test");
 }
 
 // prefix + n, built by appending: GCC 12 at -O3 misreads a chained + on a literal as an

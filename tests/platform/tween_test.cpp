@@ -7,6 +7,8 @@
 #include "platform/transform.hpp"
 #include "platform/tween.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,11 +20,7 @@ namespace {
 
 class TweenTest : public ::testing::Test {
   protected:
-    static std::filesystem::path tempDir() {
-        auto dir = std::filesystem::temp_directory_path() / "qt_tween_test";
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
+    static std::filesystem::path tempDir() { return test::tempDir("qt_tween_test"); }
 
     void steps(int n, float dt) {
         for (int i = 0; i < n; ++i) e.step(dt);
