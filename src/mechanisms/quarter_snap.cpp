@@ -1,8 +1,9 @@
-// The quarter-turn snap and screen-angle helpers shared by rotar and siderotate.
+// The quarter-turn snap, screen-angle and pivot helpers shared by rotar and siderotate.
 #include "mechanisms/quarter_snap.hpp"
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
+#include "platform/game_object.hpp"
 #include "platform/handle.hpp"
 #include "platform/transform.hpp"
 
@@ -40,6 +41,22 @@ float pointerAngleAbout(const Engine& engine, const Transform& pivot) {
     if (!cam) throw ContentError("no main camera to project the pivot onto the screen");
     const Vec3 s = cam->worldToScreenPoint(pivot.position(), engine.screenSize());
     return screenAngle(engine.input().pointerPosition() - Vec2(s.x, s.y));
+}
+
+void beginDrag(const Engine& engine, const std::vector<Ref<GameObject>>& piv,
+               Quat& originalRotation, float& startAngle) {
+    for (const Ref<GameObject>& p : piv) {
+        Transform& tr = p->transform();
+        originalRotation = tr.rotation();
+        startAngle = pointerAngleAbout(engine, tr);
+    }
+}
+
+void settle(const std::vector<Ref<GameObject>>& piv, Vec3 selectedAxis, float t) {
+    for (const Ref<GameObject>& p : piv) {
+        Transform& tr = p->transform();
+        tr.setLocalEulerAngles(RotateAxisToNearestSide(tr.localEulerAngles(), selectedAxis, t));
+    }
 }
 
 } // namespace qt::snap

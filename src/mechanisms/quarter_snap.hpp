@@ -1,12 +1,17 @@
 // The quarter-turn snap the rotators share: one frame's pull of an Euler triple toward the
-// nearest quarter turn, and the pointer's screen angle about a pivot.
+// nearest quarter turn, the pointer's screen angle about a pivot, and the drag start and idle
+// settle that rotar and siderotate run over their pivots.
 #pragma once
 
 #include "platform/math.hpp"
+#include "platform/ref.hpp"
+
+#include <vector>
 
 namespace qt {
 
 class Engine;
+class GameObject;
 class Transform;
 
 namespace snap {
@@ -28,6 +33,14 @@ Vec3 RotateAxisToNearestSide(Vec3 eulerAngles, Vec3 selectedAxis, float t);
 /// Screen angle (degrees, −180..180, counter-clockwise) of the pointer about `pivot` as the main
 /// camera sees it. Throws a ContentError when the scene has no camera.
 float pointerAngleAbout(const Engine& engine, const Transform& pivot);
+
+/// A rotator's drag start: each pivot in turn records its rotation and the pointer's angle about
+/// it, so with several pivots the last one's values remain.
+void beginDrag(const Engine& engine, const std::vector<Ref<GameObject>>& piv,
+               Quat& originalRotation, float& startAngle);
+
+/// One idle frame of a rotator: every pivot's local Euler angles take one snap step of `t`.
+void settle(const std::vector<Ref<GameObject>>& piv, Vec3 selectedAxis, float t);
 
 } // namespace snap
 } // namespace qt

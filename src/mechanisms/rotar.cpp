@@ -30,11 +30,7 @@ void rotar::onBegin() {
 }
 
 void rotar::MouseDown() {
-    for (const Ref<GameObject>& p : piv) {
-        Transform& tr = p->transform();
-        originalRotation = tr.rotation();
-        startAngle = snap::pointerAngleAbout(engine(), tr);
-    }
+    snap::beginDrag(engine(), piv, originalRotation, startAngle);
 }
 
 void rotar::MouseHeld() {
@@ -60,12 +56,7 @@ void rotar::onTick() {
             return; // a held drag ends this frame's work: no other character, no snap
         }
         // Runs once per idle character, so two idle characters snap twice a frame.
-        const float t = time().deltaTime * speed;
-        for (const Ref<GameObject>& p : piv) {
-            Transform& tr = p->transform();
-            tr.setLocalEulerAngles(
-                snap::RotateAxisToNearestSide(tr.localEulerAngles(), selectedAxis, t));
-        }
+        snap::settle(piv, selectedAxis, time().deltaTime * speed);
     }
 }
 

@@ -23,11 +23,7 @@ void siderotate::onBegin() {
 }
 
 void siderotate::MouseDown() {
-    for (const Ref<GameObject>& p : piv) {
-        Transform& tr = p->transform();
-        originalRotation = tr.rotation();
-        startAngle = snap::pointerAngleAbout(engine(), tr);
-    }
+    snap::beginDrag(engine(), piv, originalRotation, startAngle);
 }
 
 void siderotate::MouseHeld() {
@@ -49,12 +45,7 @@ void siderotate::onTick() {
         MouseHeld();
         return;
     }
-    const float t = time().deltaTime * speed;
-    for (const Ref<GameObject>& p : piv) {
-        Transform& tr = p->transform();
-        tr.setLocalEulerAngles(
-            snap::RotateAxisToNearestSide(tr.localEulerAngles(), selectedAxis, t));
-    }
+    snap::settle(piv, selectedAxis, time().deltaTime * speed);
     // Whatever turned the controller off, an idle frame of the side rotator turns it back on.
     player->enabled = true;
 }
