@@ -2,7 +2,6 @@
 #include "mechanisms/move_left_right.hpp"
 
 #include "mechanisms/slide_step.hpp"
-#include "mechanisms/tagged_sound.hpp"
 #include "platform/engine.hpp"
 
 namespace qt {
@@ -22,9 +21,7 @@ void MOVELEFTRIGHT::reflect(TypeBuilder<MOVELEFTRIGHT>& t) {
 }
 
 void MOVELEFTRIGHT::onTick() {
-    // Looked up every frame: the tagged sound objects may be swapped or switched during play.
-    aud = soundTagged(engine(), "FREESOUNDD");
-    aud2 = soundTagged(engine(), "STOP");
+    slide::findSounds(engine(), aud, aud2);
 }
 
 void MOVELEFTRIGHT::onPress() {

@@ -2,7 +2,6 @@
 #include "mechanisms/move_on_x_axis.hpp"
 
 #include "mechanisms/slide_step.hpp"
-#include "mechanisms/tagged_sound.hpp"
 #include "platform/engine.hpp"
 
 namespace qt {
@@ -21,8 +20,7 @@ void moveOnXaxis::reflect(TypeBuilder<moveOnXaxis>& t) {
 }
 
 void moveOnXaxis::onTick() {
-    aud = soundTagged(engine(), "FREESOUNDD");
-    aud2 = soundTagged(engine(), "STOP");
+    slide::findSounds(engine(), aud, aud2);
 }
 
 void moveOnXaxis::onPress() {

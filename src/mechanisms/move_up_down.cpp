@@ -2,7 +2,6 @@
 #include "mechanisms/move_up_down.hpp"
 
 #include "mechanisms/slide_step.hpp"
-#include "mechanisms/tagged_sound.hpp"
 #include "platform/engine.hpp"
 
 namespace qt {
@@ -22,8 +21,7 @@ void MOVEUPDOWN::reflect(TypeBuilder<MOVEUPDOWN>& t) {
 }
 
 void MOVEUPDOWN::onTick() {
-    aud = soundTagged(engine(), "FREESOUNDD");
-    aud2 = soundTagged(engine(), "STOP");
+    slide::findSounds(engine(), aud, aud2);
 }
 
 void MOVEUPDOWN::onPress() {
@@ -54,8 +52,7 @@ void MoveUpDownLots::reflect(TypeBuilder<MoveUpDownLots>& t) {
 }
 
 void MoveUpDownLots::onTick() {
-    aud = soundTagged(engine(), "FREESOUNDD");
-    aud2 = soundTagged(engine(), "STOP");
+    slide::findSounds(engine(), aud, aud2);
 }
 
 void MoveUpDownLots::onPress() {

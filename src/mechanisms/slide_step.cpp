@@ -1,6 +1,8 @@
 // The shared slider-handle step: look-ahead limits, exact clamping, and the sounds it switches.
 #include "mechanisms/slide_step.hpp"
 
+#include "mechanisms/tagged_sound.hpp"
+
 namespace qt::slide {
 
 void step(Transform& piv, int axis, float x, float min, float max, Working w, Sounds s) {
@@ -47,6 +49,12 @@ void release(Sounds s) {
     s.aud->stop();
     s.aud2->stop();
     if (s.pat && *s.pat) (*s.pat)->stop();
+}
+
+void findSounds(const Engine& engine, Ref<AudioSource>& aud, Ref<AudioSource>& aud2) {
+    // Looked up every frame: the tagged sound objects may be swapped or switched during play.
+    aud = soundTagged(engine, "FREESOUNDD");
+    aud2 = soundTagged(engine, "STOP");
 }
 
 } // namespace qt::slide

@@ -8,6 +8,8 @@
 
 namespace qt {
 
+class Engine;
+
 namespace slide {
 
 /// The working fields a handle family keeps; MoveUpDownLots shares one set among all its handles.
@@ -30,6 +32,10 @@ void step(Transform& piv, int axis, float x, float min, float max, Working w, So
 
 /// Release: cut both sounds, and the particles when there are any.
 void release(Sounds s);
+
+/// Every frame's look-up of the handles' shared sounds: `aud` from the object tagged "FREESOUNDD",
+/// then `aud2` from the one tagged "STOP" (a missing tag is a ContentError, `aud` already set).
+void findSounds(const Engine& engine, Ref<AudioSource>& aud, Ref<AudioSource>& aud2);
 
 } // namespace slide
 } // namespace qt
