@@ -340,15 +340,6 @@ void Renderer::push(Vec3 p, Color c, Vec2 uv) {
     tris_.push_back({p, c, uv});
 }
 
-void Renderer::pushLine(Vec3 a, Vec3 b, Color c) {
-    lines_.push_back({a, c, kSolidUV});
-    lines_.push_back({b, c, kSolidUV});
-}
-
-void Renderer::line(Vec3 a, Vec3 b, Color c) {
-    pushLine(a, b, c);
-}
-
 void Renderer::triangle(Vec3 a, Vec3 b, Vec3 c, Color col) {
     push(a, col, kSolidUV);
     push(b, col, kSolidUV);
@@ -410,7 +401,7 @@ float Renderer::text(float x, float y, const std::string& s, float size, Color c
 }
 
 void Renderer::flush() {
-    if (tris_.empty() && lines_.empty()) return;
+    if (tris_.empty()) return;
     glUseProgram(immProgram_);
     glUniformMatrix4fv(glGetUniformLocation(immProgram_, "uMatrix"), 1, GL_FALSE,
                        &immMatrix_[0][0]);
@@ -427,15 +418,10 @@ void Renderer::flush() {
     }
     glBindVertexArray(immVao_);
     glBindBuffer(GL_ARRAY_BUFFER, immVbo_);
-    auto draw = [](std::vector<ImmVertex>& v, GLenum mode) {
-        if (v.empty()) return;
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(ImmVertex)), v.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(mode, 0, GLsizei(v.size()));
-        v.clear();
-    };
-    draw(tris_, GL_TRIANGLES);
-    draw(lines_, GL_LINES);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tris_.size() * sizeof(ImmVertex)), tris_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(tris_.size()));
+    tris_.clear();
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

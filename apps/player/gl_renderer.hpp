@@ -12,7 +12,6 @@
 namespace qt {
 class Engine;
 class Camera;
-class DebugDraw;
 } // namespace qt
 
 namespace qt::player {
@@ -57,7 +56,6 @@ class Renderer {
     void begin2D(Vec2 reference);
     void flush();
 
-    void line(Vec3 a, Vec3 b, Color c);
     void triangle(Vec3 a, Vec3 b, Vec3 c, Color col);
     void quad3(Vec3 center, Vec3 right, Vec3 up, Color c); // half extents along right / up
     /// Filled rectangle [x, y, w, h] (2D).
@@ -83,13 +81,12 @@ class Renderer {
         Vec2 uv;
     };
     void push(Vec3 p, Color c, Vec2 uv);
-    void pushLine(Vec3 a, Vec3 b, Color c);
 
     Viewport viewport_;
     unsigned meshProgram_ = 0, immProgram_ = 0;
     std::map<std::string, GpuMesh> meshes_;
     unsigned immVao_ = 0, immVbo_ = 0, whiteTex_ = 0;
-    std::vector<ImmVertex> tris_, lines_;
+    std::vector<ImmVertex> tris_;
     Mat4 immMatrix_{1.0f};
     bool imm3D_ = false, immDepth_ = true;
     float pixelScale_ = 1; // window pixels per reference pixel (2D)
