@@ -54,11 +54,11 @@ void GameManager::onTick() {
     if (in.keyDown("Up") || in.keyDown("Down"))
         quarterTurn(Vec3(1, 0, 0), in.keyHeld("Up") ? 90.0f : -90.0f);
 
-    if (Transform* pivot = mainPivot()) {
-        for (const Ref<Transform>& o : objectsToHide) {
-            const float y = pivot->eulerAngles().y;
-            o->gameObject().setActive(y > 45.0f && y < 135.0f);
-        }
+    if (const Transform* pivot = mainPivot()) {
+        // Read once: showing or hiding an object leaves the pivot where it is.
+        const float y = pivot->eulerAngles().y;
+        const bool show = y > 45.0f && y < 135.0f;
+        for (const Ref<Transform>& o : objectsToHide) o->gameObject().setActive(show);
     }
 
     if (in.keyDown("R")) engine().loadScene(engine().activeSceneName(), true);
