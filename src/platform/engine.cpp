@@ -70,8 +70,7 @@ void Engine::registerComponent(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         tickList_.push_back(b);
         physicsList_.push_back(b);
-        beginPending_.push_back(b);
-        beginPendingFrame_.push_back(time_.frame);
+        beginPending_.push_back(PendingBegin{b, time_.frame});
     }
 }
 
@@ -226,8 +225,9 @@ void Engine::flushDestroys() {
     for (auto& [t, v] : byType_) eraseIn(v, deadComponents);
     eraseIn(tickList_, deadComponents);
     eraseIn(physicsList_, deadComponents);
-    for (std::size_t i = 0; i < beginPending_.size(); ++i)
-        if (beginPending_[i] && deadComponents.count(beginPending_[i])) beginPending_[i] = nullptr;
+    // Nulled rather than erased, so that a begin pass under way keeps its indices.
+    for (PendingBegin& p : beginPending_)
+        if (p.behaviour && deadComponents.count(p.behaviour)) p.behaviour = nullptr;
     for (Component* c : loneComponents) {
         auto& list = c->gameObject().components_;
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -464,30 +464,25 @@ void Engine::step(float dt) {
 
 void Engine::beginPhase() {
     if (beginPending_.empty()) return;
+    // Compacted in place, order kept: behaviours that go on waiting (on inactive objects,
+    // disabled) cost no allocation in every frame.
     const std::size_t n = beginPending_.size();
-    std::vector<Behaviour*> keep;
-    std::vector<std::int64_t> keepFrame;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = beginPending_[i];
-        if (!b) continue;
-        const std::int64_t made = beginPendingFrame_[i];
-        if (b->begun_) continue;
-        if (made >= time_.frame || !b->spawned_ || !b->isActiveAndEnabled()) {
-            keep.push_back(b);
-            keepFrame.push_back(made);
+        const PendingBegin p = beginPending_[i];
+        Behaviour* b = p.behaviour;
+        if (!b || b->begun_) continue;
+        if (p.frame >= time_.frame || !b->spawned_ || !b->isActiveAndEnabled()) {
+            beginPending_[kept++] = p;
             continue;
         }
         b->begun_ = true;
         dispatch(*b, "onBegin", [b] { b->onBegin(); });
     }
     // Behaviours registered during the pass wait for the next one.
-    for (std::size_t i = n; i < beginPending_.size(); ++i) {
-        if (!beginPending_[i]) continue;
-        keep.push_back(beginPending_[i]);
-        keepFrame.push_back(beginPendingFrame_[i]);
-    }
-    beginPending_ = std::move(keep);
-    beginPendingFrame_ = std::move(keepFrame);
+    for (std::size_t i = n; i < beginPending_.size(); ++i)
+        if (beginPending_[i].behaviour) beginPending_[kept++] = beginPending_[i];
+    beginPending_.resize(kept);
 }
 
 void Engine::physicsPhase() {

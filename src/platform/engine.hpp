@@ -270,8 +270,12 @@ class Engine {
     std::map<std::string, Material, std::less<>> materials_;
     std::vector<Component*> allComponents_;
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
-    std::vector<Behaviour*> tickList_, physicsList_, beginPending_;
-    std::vector<std::int64_t> beginPendingFrame_;
+    std::vector<Behaviour*> tickList_, physicsList_;
+    struct PendingBegin {
+        Behaviour* behaviour; // nullptr once destroyed
+        std::int64_t frame;   // the frame it was registered in
+    };
+    std::vector<PendingBegin> beginPending_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
     bool listsDirty_ = false;
