@@ -207,6 +207,17 @@ bool Renderer::init(std::string& error) {
     meshProgram_ = link(kMeshVertex, kMeshFragment, error);
     immProgram_ = meshProgram_ ? link(kImmVertex, kImmFragment, error) : 0;
     if (!immProgram_) return false;
+    auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
+    meshUniforms_ = {at("uViewProj"),   at("uModel"),  at("uNormalMat"),  at("uColor"),
+                     at("uCamForward"), at("uCamPos"), at("uPerspective")};
+    immMatrixUniform_ = glGetUniformLocation(immProgram_, "uMatrix");
+    // Uniforms that never change are set once: the light, and the sampler's texture unit.
+    glUseProgram(meshProgram_);
+    const Vec3 light = glm::normalize(Vec3(0.3f, -1.0f, 0.55f));
+    glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDir"), 1, &light.x);
+    glUseProgram(immProgram_);
+    glUniform1i(glGetUniformLocation(immProgram_, "uTexture"), 0);
+    glUseProgram(0);
     for (const std::string& name : meshNames()) {
         const std::vector<MeshVertex> v = buildMesh(name);
         GpuMesh g;
@@ -283,17 +294,13 @@ void Renderer::drawScene(Engine& e) {
     std::sort(transparent.begin(), transparent.end(),
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
+    const MeshUniforms& u = meshUniforms_;
     glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, &vp[0][0]);
-    const Vec3 light = glm::normalize(Vec3(0.3f, -1.0f, 0.55f));
-    glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDir"), 1, &light.x);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &vp[0][0]);
     const Vec3 fwd = cam->transform().forward(), pos = cam->transform().position();
-    glUniform3fv(glGetUniformLocation(meshProgram_, "uCamForward"), 1, &fwd.x);
-    glUniform3fv(glGetUniformLocation(meshProgram_, "uCamPos"), 1, &pos.x);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uPerspective"), cam->orthographic ? 0 : 1);
-    const GLint uModel = glGetUniformLocation(meshProgram_, "uModel");
-    const GLint uNormal = glGetUniformLocation(meshProgram_, "uNormalMat");
-    const GLint uColor = glGetUniformLocation(meshProgram_, "uColor");
+    glUniform3fv(u.camForward, 1, &fwd.x);
+    glUniform3fv(u.camPos, 1, &pos.x);
+    glUniform1i(u.perspective, cam->orthographic ? 0 : 1);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -301,9 +308,9 @@ void Renderer::drawScene(Engine& e) {
         auto it = meshes_.find(i.renderer->mesh);
         const GpuMesh& m = it != meshes_.end() ? it->second : meshes_.at("cube");
         const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(i.model)));
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, &i.model[0][0]);
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, &nm[0][0]);
-        glUniform4fv(uColor, 1, &i.renderer->material.color.x);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, &i.model[0][0]);
+        glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, &nm[0][0]);
+        glUniform4fv(u.color, 1, &i.renderer->material.color.x);
         glBindVertexArray(m.vao);
         glDrawArrays(GL_TRIANGLES, 0, m.count);
     };
@@ -403,11 +410,9 @@ float Renderer::text(float x, float y, const std::string& s, float size, Color c
 void Renderer::flush() {
     if (tris_.empty()) return;
     glUseProgram(immProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(immProgram_, "uMatrix"), 1, GL_FALSE,
-                       &immMatrix_[0][0]);
+    glUniformMatrix4fv(immMatrixUniform_, 1, GL_FALSE, &immMatrix_[0][0]);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, whiteTex_);
-    glUniform1i(glGetUniformLocation(immProgram_, "uTexture"), 0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (imm3D_ && immDepth_) {

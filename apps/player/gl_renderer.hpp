@@ -82,8 +82,16 @@ class Renderer {
     };
     void push(Vec3 p, Color c, Vec2 uv);
 
+    // Uniform locations, looked up once when the programs are linked.
+    struct MeshUniforms {
+        int viewProj = -1, model = -1, normalMat = -1, color = -1;
+        int camForward = -1, camPos = -1, perspective = -1;
+    };
+
     Viewport viewport_;
     unsigned meshProgram_ = 0, immProgram_ = 0;
+    MeshUniforms meshUniforms_;
+    int immMatrixUniform_ = -1;
     std::map<std::string, GpuMesh> meshes_;
     unsigned immVao_ = 0, immVbo_ = 0, whiteTex_ = 0;
     std::vector<ImmVertex> tris_;
