@@ -429,9 +429,12 @@ void Engine::step(float dt) {
     {
         auto it = byType_.find(std::type_index(typeid(Animator)));
         if (it != byType_.end()) {
-            const std::vector<Component*> animators = it->second;
-            for (Component* c : animators) {
-                auto* a = static_cast<Animator*>(c);
+            // By index, up to the count at the start: an animation event may add animators, which
+            // wait for the next frame, and the list is not copied every frame for that.
+            const std::vector<Component*>& animators = it->second;
+            const std::size_t n = animators.size();
+            for (std::size_t i = 0; i < n && i < animators.size(); ++i) {
+                auto* a = static_cast<Animator*>(animators[i]);
                 if (a && a->controller && a->enabled && a->gameObject().activeInHierarchy())
                     dispatch(*a, "animation", [&] { a->controller->update(*a, time_.deltaTime); });
             }
