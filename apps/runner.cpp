@@ -136,9 +136,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
                 script = parseScript(text, *options.script);
             }
         }
-        const Json j = readJsonFile(options.content);
-        const GameFile game =
-            isGameFile(j) ? parseGameFile(j, options.content) : singleSceneGame(options.content);
+        const GameFile game = loadContent(options.content);
         TempDir temp;
         std::filesystem::path data = options.dataDir ? *options.dataDir : temp.path();
         if (data.empty()) throw LoadError("cannot make a temporary data folder");

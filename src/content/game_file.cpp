@@ -16,18 +16,24 @@ namespace {
                     describeJson(found));
 }
 
-std::string sceneName(const std::filesystem::path& file) {
-    try {
-        Json j = readJsonFile(file);
-        if (j.is_object() && j.contains("name") && j["name"].is_string())
-            return j["name"].get<std::string>();
-    } catch (const LoadError&) {
-    }
+// The "name" a scene file's JSON gives, else the file's stem.
+std::string sceneName(const std::filesystem::path& file, const Json& j) {
+    if (j.is_object() && j.contains("name") && j["name"].is_string())
+        return j["name"].get<std::string>();
     std::string stem = file.filename().string();
     for (const char* ext : {".scene.json", ".json"})
         if (stem.size() > std::strlen(ext) && stem.ends_with(ext))
             return stem.substr(0, stem.size() - std::strlen(ext));
     return stem;
+}
+
+std::string sceneName(const std::filesystem::path& file) {
+    Json j;
+    try {
+        j = readJsonFile(file);
+    } catch (const LoadError&) {
+    }
+    return sceneName(file, j);
 }
 } // namespace
 
@@ -85,11 +91,22 @@ GameFile loadGameFile(const std::filesystem::path& path) {
     return parseGameFile(readJsonFile(path), path);
 }
 
-GameFile singleSceneGame(const std::filesystem::path& scenePath) {
+namespace {
+GameFile oneSceneGame(const std::filesystem::path& scenePath, std::string name) {
     GameFile g;
     g.path = scenePath;
-    g.scenes.push_back(SceneEntry{sceneName(scenePath), scenePath.string()});
+    g.scenes.push_back(SceneEntry{std::move(name), scenePath.string()});
     return g;
+}
+} // namespace
+
+GameFile singleSceneGame(const std::filesystem::path& scenePath) {
+    return oneSceneGame(scenePath, sceneName(scenePath));
+}
+
+GameFile loadContent(const std::filesystem::path& path) {
+    const Json j = readJsonFile(path);
+    return isGameFile(j) ? parseGameFile(j, path) : oneSceneGame(path, sceneName(path, j));
 }
 
 } // namespace qt

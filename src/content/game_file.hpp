@@ -32,4 +32,8 @@ GameFile singleSceneGame(const std::filesystem::path& scenePath);
 /// Does this JSON look like a game file (it has "scenes") rather than a scene file?
 bool isGameFile(const Json& j);
 
+/// Read a game file, or a scene file as a one-scene build list, with one read of the file.
+/// Throws LoadError.
+GameFile loadContent(const std::filesystem::path& path);
+
 } // namespace qt
