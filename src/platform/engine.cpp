@@ -488,6 +488,15 @@ void Engine::beginPhase() {
     beginPending_.resize(kept);
 }
 
+namespace {
+template <class F> void forBehaviours(Engine& e, GameObject& o, const char* hook, F&& f) {
+    for (std::size_t i = 0; i < o.components().size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(o.components()[i].get());
+        if (b && b->spawned() && b->isActiveAndEnabled()) e.dispatch(*b, hook, [&] { f(*b); });
+    }
+}
+} // namespace
+
 void Engine::physicsPhase() {
     physicsAccumulator_ += std::min<double>(time_.deltaTime, kMaxPhysicsCatchUp);
     const double fixed = time_.fixedDeltaTime;
@@ -509,27 +518,16 @@ void Engine::physicsPhase() {
         const std::vector<OverlapEvent> events = physics_->step(time_.fixedDeltaTime);
         for (const OverlapEvent& ev : events) {
             GameObject& o = ev.trigger->gameObject();
-            for (std::size_t i = 0; i < o.components_.size(); ++i) {
-                auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
-                if (!b || !b->spawned_ || !b->isActiveAndEnabled()) continue;
-                Collider& other = *ev.other;
-                if (ev.begin)
-                    dispatch(*b, "onOverlapBegin", [&] { b->onOverlapBegin(other); });
-                else
-                    dispatch(*b, "onOverlapEnd", [&] { b->onOverlapEnd(other); });
-            }
+            Collider& other = *ev.other;
+            if (ev.begin)
+                forBehaviours(*this, o, "onOverlapBegin",
+                              [&](Behaviour& b) { b.onOverlapBegin(other); });
+            else
+                forBehaviours(*this, o, "onOverlapEnd",
+                              [&](Behaviour& b) { b.onOverlapEnd(other); });
         }
     }
 }
-
-namespace {
-template <class F> void forBehaviours(Engine& e, GameObject& o, const char* hook, F&& f) {
-    for (std::size_t i = 0; i < o.components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o.components()[i].get());
-        if (b && b->spawned() && b->isActiveAndEnabled()) e.dispatch(*b, hook, [&] { f(*b); });
-    }
-}
-} // namespace
 
 void Engine::inputPhase() {
     input_.beginFrame();
