@@ -140,18 +140,27 @@ struct Item {
     float depth;
 };
 
-void collect(const Transform& t, const Mat4& parent, std::vector<Item>& out, const Camera& cam) {
-    const GameObject& o = t.gameObject();
-    if (!o.activeSelf()) return;
-    const Mat4 m = parent * localMatrix(t);
-    for (const auto& c : o.components())
-        if (auto* r = dynamic_cast<const MeshRenderer*>(c.get()); r && r->enabled) {
-            const Vec3 centre(m[3]);
-            out.push_back(
-                {r, m, glm::dot(centre - cam.transform().position(), cam.transform().forward())});
-        }
-    for (const Transform* ch : t.children()) collect(*ch, m, out, cam);
-}
+// The visible meshes under a transform, split by pass. The eye and view direction are taken once
+// a frame: each read of them walks the camera's parents.
+struct Collector {
+    Vec3 eye, forward;
+    std::vector<Item> opaque, transparent;
+
+    void visit(const Transform& t, const Mat4& parent) {
+        const GameObject& o = t.gameObject();
+        if (!o.activeSelf()) return;
+        const Mat4 m = parent * localMatrix(t);
+        for (const auto& c : o.components())
+            if (auto* r = dynamic_cast<const MeshRenderer*>(c.get()); r && r->enabled) {
+                const float a = r->material.color.a;
+                if (a <= 0.002f) continue;
+                const Vec3 centre(m[3]);
+                (a < 0.999f ? transparent : opaque)
+                    .push_back({r, m, glm::dot(centre - eye, forward)});
+            }
+        for (const Transform* ch : t.children()) visit(*ch, m);
+    }
+};
 
 } // namespace
 
@@ -279,52 +288,46 @@ void Renderer::beginFrame(int windowW, int windowH, Vec2 reference) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Renderer::drawScene(Engine& e) {
-    Camera* cam = e.mainCamera();
-    if (!cam) return;
-    const Mat4 vp = cameraViewProjection(*cam, e.screenSize());
-    std::vector<Item> items;
-    for (const Transform* root : e.roots()) collect(*root, Mat4(1.0f), items, *cam);
-    std::vector<Item> opaque, transparent;
-    for (const Item& i : items) {
-        const float a = i.renderer->material.color.a;
-        if (a <= 0.002f) continue;
-        (a < 0.999f ? transparent : opaque).push_back(i);
-    }
-    std::sort(transparent.begin(), transparent.end(),
+void Renderer::drawScene(const Engine& e, const Camera& cam, const Mat4& viewProjection) {
+    const Vec3 fwd = cam.transform().forward(), pos = cam.transform().position();
+    Collector items{pos, fwd, {}, {}};
+    for (const Transform* root : e.roots()) items.visit(*root, Mat4(1.0f));
+    std::sort(items.transparent.begin(), items.transparent.end(),
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
     const MeshUniforms& u = meshUniforms_;
     glUseProgram(meshProgram_);
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &vp[0][0]);
-    const Vec3 fwd = cam->transform().forward(), pos = cam->transform().position();
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3fv(u.camForward, 1, &fwd.x);
     glUniform3fv(u.camPos, 1, &pos.x);
-    glUniform1i(u.perspective, cam->orthographic ? 0 : 1);
+    glUniform1i(u.perspective, cam.orthographic ? 0 : 1);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    auto draw = [&](const Item& i) {
+    const GpuMesh& cube = meshes_.at("cube");
+    // Sets the item's uniforms and mesh; returns its vertex count.
+    auto use = [&](const Item& i) {
         auto it = meshes_.find(i.renderer->mesh);
-        const GpuMesh& m = it != meshes_.end() ? it->second : meshes_.at("cube");
+        const GpuMesh& m = it != meshes_.end() ? it->second : cube;
         const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(i.model)));
         glUniformMatrix4fv(u.model, 1, GL_FALSE, &i.model[0][0]);
         glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, &nm[0][0]);
         glUniform4fv(u.color, 1, &i.renderer->material.color.x);
         glBindVertexArray(m.vao);
-        glDrawArrays(GL_TRIANGLES, 0, m.count);
+        return m.count;
     };
     glDisable(GL_BLEND);
-    for (const Item& i : opaque) draw(i);
+    for (const Item& i : items.opaque) glDrawArrays(GL_TRIANGLES, 0, use(i));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Each see-through mesh shows only its nearest surface: its depth first, then its colour
     // where that depth is.
-    for (const Item& i : transparent) {
+    for (const Item& i : items.transparent) {
+        const int count = use(i);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        draw(i);
+        glDrawArrays(GL_TRIANGLES, 0, count);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        draw(i);
+        glDrawArrays(GL_TRIANGLES, 0, count);
     }
     glBindVertexArray(0);
 }

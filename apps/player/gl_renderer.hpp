@@ -44,9 +44,9 @@ class Renderer {
     void beginFrame(int windowW, int windowH, Vec2 reference);
     const Viewport& viewport() const { return viewport_; }
 
-    /// Every active, enabled MeshRenderer from the main camera (opaque first, then transparent
-    /// ones far to near). Nothing without a camera.
-    void drawScene(Engine& e);
+    /// Every active, enabled MeshRenderer as `cam` sees it through `viewProjection` (opaque
+    /// first, then transparent ones far to near).
+    void drawScene(const Engine& e, const Camera& cam, const Mat4& viewProjection);
 
     // ---- Immediate layer: call begin3D or begin2D, add shapes, then flush ----
     /// World space through the main camera (particles, debug shapes), depth-tested against the

@@ -250,17 +250,18 @@ void App::render() {
     Renderer& r = *renderer_;
     const Vec2 screen = engine_->screenSize();
     r.beginFrame(w, h, screen);
-    r.drawScene(*engine_);
     engine_->debugDraw().enabled = debug_;
     if (Camera* cam = engine_->mainCamera()) {
-        r.begin3D(cameraViewProjection(*cam, screen));
+        const Mat4 viewProjection = cameraViewProjection(*cam, screen);
+        r.drawScene(*engine_, *cam, viewProjection);
+        r.begin3D(viewProjection);
         particles_.draw(r, *cam);
         r.flush();
         if (debug_) {
             engine_->drawDebug();
             output_.printLogs();
             // Over the level, not hidden in it: the graph runs along the blocks' tops.
-            r.begin3D(cameraViewProjection(*cam, screen), false);
+            r.begin3D(viewProjection, false);
             drawDebugShapes(r, *engine_, cam->transform().forward());
             r.flush();
         }
