@@ -58,8 +58,6 @@ class Behaviour : public Component {
     bool begun_ = false;
     bool tickOverridden_ = true;
     bool physicsTickOverridden_ = true;
-    bool inTickList_ = false;
-    bool inPhysicsList_ = false;
 };
 
 } // namespace qt

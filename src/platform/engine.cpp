@@ -104,8 +104,6 @@ void spawnDepthFirst(Engine& e, GameObject& o, void (Engine::*spawn)(GameObject&
     const std::vector<Transform*> children = o.transform().children();
     for (Transform* ch : children) spawnDepthFirst(e, ch->gameObject(), spawn);
 }
-
-void markTemplate(GameObject& o, std::vector<GameObject*>& out);
 } // namespace
 
 GameObject& Engine::instantiate(const GameObject& original, Transform* parent,
@@ -214,8 +212,7 @@ void Engine::flushDestroys() {
     std::vector<Component*> loneComponents;
     for (Handle h : lone)
         if (auto* c = static_cast<Component*>(handles::resolve(h)))
-            if (!deadComponents.count(c) && deadComponents.insert(c).second)
-                loneComponents.push_back(c);
+            if (deadComponents.insert(c).second) loneComponents.push_back(c);
 
     for (const void* p : deadComponents) {
         auto* c = static_cast<Component*>(const_cast<void*>(p));
