@@ -30,6 +30,7 @@ class SceneContext final : public LoadContext {
     }
     void push(std::string segment) override { path_.push_back(std::move(segment)); }
     void pop() override { path_.pop_back(); }
+    const std::vector<std::string>& segments() const { return path_; }
 
     std::string pointer() const {
         std::string p;
@@ -57,7 +58,7 @@ class SceneBuilder {
   public:
     SceneBuilder(Engine& e, SceneContext& c) : engine_(e), ctx_(c) {}
 
-    GameObject& object(const Json& j, Transform* parent, std::vector<std::string>& path) {
+    GameObject& object(const Json& j, Transform* parent) {
         if (!j.is_object()) ctx_.fail("an object {\"id\", \"name\", \"components\", ...}", j);
         std::string name = "Object";
         if (j.contains("name")) {
@@ -108,7 +109,7 @@ class SceneBuilder {
                 if (!v.is_array()) ctx_.fail("a list of objects", v);
                 for (std::size_t i = 0; i < v.size(); ++i) {
                     PathStep ci(ctx_, std::to_string(i));
-                    object(v[i], &o.transform(), path);
+                    object(v[i], &o.transform());
                 }
             } else {
                 ctx_.failMessage("unknown key \"" + k +
@@ -134,7 +135,7 @@ class SceneBuilder {
         std::unique_ptr<Component> c = info->create();
         Component& ref = *c;
         o.attach(std::move(c));
-        pending_.push_back(PendingComponent{&ref, info, &j, currentPath()});
+        pending_.push_back(PendingComponent{&ref, info, &j, ctx_.segments()});
     }
 
     void loadFields() {
@@ -151,19 +152,6 @@ class SceneBuilder {
     }
 
   private:
-    std::vector<std::string> currentPath() const {
-        std::vector<std::string> out;
-        std::string p = ctx_.pointer();
-        std::size_t start = 1;
-        while (start < p.size()) {
-            auto end = p.find('/', start);
-            if (end == std::string::npos) end = p.size();
-            out.push_back(p.substr(start, end - start));
-            start = end + 1;
-        }
-        return out;
-    }
-
     Engine& engine_;
     SceneContext& ctx_;
     std::vector<PendingComponent> pending_;
@@ -205,7 +193,6 @@ void buildScene(Engine& engine, const Json& j, const std::string& file, int inde
     }
     SceneBuilder builder(engine, ctx);
     std::vector<GameObject*> roots, templates;
-    std::vector<std::string> scratch;
     for (const char* list : {"objects", "templates"}) {
         if (!j.contains(list)) continue;
         PathStep s(ctx, list);
@@ -213,7 +200,7 @@ void buildScene(Engine& engine, const Json& j, const std::string& file, int inde
         if (!arr.is_array()) ctx.fail("a list of objects", arr);
         for (std::size_t i = 0; i < arr.size(); ++i) {
             PathStep si(ctx, std::to_string(i));
-            GameObject& o = builder.object(arr[i], nullptr, scratch);
+            GameObject& o = builder.object(arr[i], nullptr);
             (std::string(list) == "objects" ? roots : templates).push_back(&o);
         }
     }
