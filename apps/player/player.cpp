@@ -56,6 +56,13 @@ std::string readFile(const std::string& path) {
     return ss.str();
 }
 
+// The quality level's share of the full effects (1 at the top level), clamped to the level list.
+float qualityShare(const Engine& e) {
+    const int levels = std::max<int>(1, int(e.qualityNames.size()));
+    const int q = std::clamp(e.qualityLevel(), 0, levels - 1);
+    return float(q + 1) / float(levels);
+}
+
 } // namespace
 
 App::~App() {
@@ -238,9 +245,7 @@ void App::frame(float dt) {
     if (!scripted_) feedPointer();
     engine_->step(dt);
     output_.printLogs();
-    const int levels = std::max<int>(1, int(engine_->qualityNames.size()));
-    const int q = std::clamp(engine_->qualityLevel(), 0, levels - 1);
-    particles_.update(*engine_, engine_->time().deltaTime, float(q + 1) / float(levels));
+    particles_.update(*engine_, engine_->time().deltaTime, qualityShare(*engine_));
     reapChildren();
 }
 
@@ -267,10 +272,7 @@ void App::render() {
         }
     }
     r.begin2D(screen);
-    const int levels = std::max<int>(1, int(engine_->qualityNames.size()));
-    const int q = std::clamp(engine_->qualityLevel(), 0, levels - 1);
-    if (rainActive(*engine_))
-        drawRain(r, screen, engine_->time().realtime, float(q + 1) / float(levels));
+    if (rainActive(*engine_)) drawRain(r, screen, engine_->time().realtime, qualityShare(*engine_));
     ui_.draw(r, *engine_);
     if (debug_) {
         const Vec2 pointer =
