@@ -2,6 +2,8 @@
 // quarter turns, object hiding and the R reload; plus the button turn of the second pivot.
 #include "navigation/game_manager.hpp"
 
+#include "flow/scene_order.hpp"
+#include "mechanisms/quarter_snap.hpp"
 #include "navigation/player_controller.hpp"
 #include "navigation/walkable.hpp"
 #include "platform/camera.hpp"
@@ -61,7 +63,7 @@ void GameManager::onTick() {
         for (const Ref<Transform>& o : objectsToHide) o->gameObject().setActive(show);
     }
 
-    if (in.keyDown("R")) engine().loadScene(engine().activeSceneName(), true);
+    if (in.keyDown("R")) reloadActiveScene(engine(), true);
 }
 
 void GameManager::RotateRightPivot() {
@@ -103,8 +105,7 @@ void GameManager::did() {
 
 void GameManager::Upper() {
     Transform& pivot = needMainPivot();
-    const Vec3 e = pivot.eulerAngles();
-    pivot.setEulerAngles(Vec3(roundQuarter(e.x), roundQuarter(e.y), roundQuarter(e.z)));
+    pivot.setEulerAngles(snap::RoundToNearest90Degree(pivot.eulerAngles()));
 }
 
 void GameManager::Dragg() {
