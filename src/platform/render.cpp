@@ -5,28 +5,25 @@
 
 namespace qt {
 
-void FieldCodec<MaterialRef>::load(MaterialRef& v, const Json& j, LoadContext& c) {
-    if (j.is_null()) {
-        v = MaterialRef{};
-        return;
-    }
+namespace {
+// The scene material a material-name value names, or nullptr for null; anything else fails.
+const Material* namedMaterial(const Json& j, LoadContext& c) {
+    if (j.is_null()) return nullptr;
     if (!j.is_string()) c.fail("a material name or null", j);
-    const std::string name = j.get<std::string>();
-    if (!c.material(name))
-        c.failMessage("no material named \"" + name + "\" in the scene's materials");
-    v = MaterialRef{name};
+    const std::string& name = j.get_ref<const std::string&>();
+    const Material* m = c.material(name);
+    if (!m) c.failMessage("no material named \"" + name + "\" in the scene's materials");
+    return m;
+}
+} // namespace
+
+void FieldCodec<MaterialRef>::load(MaterialRef& v, const Json& j, LoadContext& c) {
+    v = namedMaterial(j, c) ? MaterialRef{j.get<std::string>()} : MaterialRef{};
 }
 
 void FieldCodec<Material>::load(Material& v, const Json& j, LoadContext& c) {
-    if (j.is_null()) {
-        v = Material{};
-        return;
-    }
-    if (!j.is_string()) c.fail("a material name or null", j);
-    const std::string name = j.get<std::string>();
-    const Material* m = c.material(name);
-    if (!m) c.failMessage("no material named \"" + name + "\" in the scene's materials");
-    v = *m;
+    const Material* m = namedMaterial(j, c);
+    v = m ? *m : Material{};
 }
 
 void MeshRenderer::setMaterial(const std::string& name) {
