@@ -174,10 +174,10 @@ void loadMaterials(SceneContext& ctx, const Json& j) {
     }
 }
 
-} // namespace
-
-void buildScene(Engine& engine, const Json& j, const std::string& file, int index,
-                const std::string& fallbackName) {
+// The scene build; `placedIds` (when given) takes the ids of the placed objects, templates aside,
+// just before the scene commits, so that the load announcement already sees them.
+void build(Engine& engine, const Json& j, const std::string& file, int index,
+           const std::string& fallbackName, std::set<std::string>* placedIds) {
     registerAllTypes();
     SceneContext ctx(file);
     if (!j.is_object()) ctx.fail("a scene object {\"name\", \"objects\", ...}", j);
@@ -193,43 +193,38 @@ void buildScene(Engine& engine, const Json& j, const std::string& file, int inde
     }
     SceneBuilder builder(engine, ctx);
     std::vector<GameObject*> roots, templates;
-    for (const char* list : {"objects", "templates"}) {
-        if (!j.contains(list)) continue;
+    auto place = [&](const char* list, std::vector<GameObject*>& out) {
+        if (!j.contains(list)) return;
         PathStep s(ctx, list);
         const Json& arr = j[list];
         if (!arr.is_array()) ctx.fail("a list of objects", arr);
         for (std::size_t i = 0; i < arr.size(); ++i) {
             PathStep si(ctx, std::to_string(i));
-            GameObject& o = builder.object(arr[i], nullptr);
-            (std::string(list) == "objects" ? roots : templates).push_back(&o);
+            out.push_back(&builder.object(arr[i], nullptr));
         }
-    }
+    };
+    place("objects", roots);
+    // Every id known by now is a placed object's.
+    std::set<std::string> placed;
+    if (placedIds)
+        for (const auto& entry : ctx.ids_) placed.insert(entry.first);
+    place("templates", templates);
     builder.loadFields();
     if (name.empty()) name = fallbackName;
+    if (placedIds) *placedIds = std::move(placed);
     engine.commitScene(name, index, std::move(roots), std::move(templates), ctx.materials_);
+}
+
+} // namespace
+
+void buildScene(Engine& engine, const Json& j, const std::string& file, int index,
+                const std::string& fallbackName) {
+    build(engine, j, file, index, fallbackName, nullptr);
 }
 
 bool ContentLoader::load(Engine& engine, int index, const SceneEntry& entry, std::string& error) {
     try {
-        const Json j = readJsonFile(entry.path);
-        std::set<std::string> ids;
-        std::function<void(const Json&)> collect = [&](const Json& o) {
-            if (!o.is_object()) return;
-            if (o.contains("id") && o["id"].is_string()) ids.insert(o["id"].get<std::string>());
-            if (o.contains("children") && o["children"].is_array())
-                for (const Json& c : o["children"]) collect(c);
-        };
-        if (j.is_object() && j.contains("objects") && j["objects"].is_array())
-            for (const Json& o : j["objects"]) collect(o);
-        // Known before the scene commits: the load announcement already sees them.
-        std::set<std::string> previous = std::move(lastIds_);
-        lastIds_ = std::move(ids);
-        try {
-            buildScene(engine, j, entry.path, index, entry.name);
-        } catch (const LoadError&) {
-            lastIds_ = std::move(previous);
-            throw;
-        }
+        build(engine, readJsonFile(entry.path), entry.path, index, entry.name, &lastIds_);
         return true;
     } catch (const LoadError& e) {
         error = e.what();
