@@ -282,6 +282,12 @@ void App::render() {
     r.flush();
 }
 
+void App::advance(float dt) {
+    frame(dt);
+    render();
+    SDL_GL_SwapWindow(window_);
+}
+
 void App::runInteractive() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
@@ -290,18 +296,12 @@ void App::runInteractive() {
         // Real frame time, clamped: a stall (a drag of the window) must not jump the game ahead.
         const float dt = std::clamp(float(double(now - last) / freq), 1.0f / 240.0f, 1.0f / 20.0f);
         last = now;
-        frame(dt);
-        render();
-        SDL_GL_SwapWindow(window_);
+        advance(dt);
     }
 }
 
 void App::idleFrames(int n) {
-    for (int i = 0; i < n && pumpEvents(); ++i) {
-        frame(dt_);
-        render();
-        SDL_GL_SwapWindow(window_);
-    }
+    for (int i = 0; i < n && pumpEvents(); ++i) advance(dt_);
 }
 
 bool App::screenshot(const std::string& path) {

@@ -57,6 +57,8 @@ class App final : public runner::ScriptHost {
     bool pumpEvents();
     void frame(float dt);
     void render();
+    /// One shown frame: the logic, the drawing and the swap.
+    void advance(float dt);
     void openUrl(const std::string& url);
     void reapChildren();
     void feedPointer();

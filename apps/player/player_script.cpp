@@ -11,9 +11,7 @@ int App::runScript(const runner::Script& script) {
 void App::frames(long long n) {
     for (long long i = 0; i < n; ++i) {
         if (!pumpEvents()) throw runner::RunFault{"the window was closed"};
-        frame(dt_);
-        render();
-        SDL_GL_SwapWindow(window_);
+        advance(dt_);
     }
 }
 
