@@ -151,12 +151,10 @@ std::optional<std::int32_t> SettingsStore::get(const std::string& key) const {
 }
 
 void SettingsStore::set(const std::string& key, std::int32_t value) {
-    auto it = values_.find(key);
-    if (it != values_.end()) {
+    auto [it, added] = values_.try_emplace(key, value);
+    if (!added) {
         if (it->second == value) return;
         it->second = value;
-    } else {
-        values_.emplace(key, value);
     }
     dirty_ = true;
 }
