@@ -26,10 +26,10 @@ void thickLine(Renderer& r, Vec3 a, Vec3 b, Vec3 viewDir, float width, Color c) 
 
 } // namespace
 
-void drawDebugShapes(Renderer& r, const Engine& e, Vec3 viewDir) {
+void drawDebugShapes(Renderer& r, const DebugDraw& shapes, Vec3 viewDir) {
     using K = DebugDraw::Shape::Kind;
     const float w = 0.035f;
-    for (const DebugDraw::Shape& s : const_cast<Engine&>(e).debugDraw().shapes()) {
+    for (const DebugDraw::Shape& s : shapes.shapes()) {
         switch (s.kind) {
         case K::Line:
             thickLine(r, s.a, s.b, viewDir, w, s.color);

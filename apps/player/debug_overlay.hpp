@@ -7,7 +7,8 @@
 
 namespace qt {
 class Engine;
-}
+class DebugDraw;
+} // namespace qt
 
 namespace qt::player {
 
@@ -15,7 +16,7 @@ class Renderer;
 
 /// Draw the recorded shapes (call inside Renderer::begin3D, after Engine::drawDebug); lines face
 /// the camera looking along `viewDir`.
-void drawDebugShapes(Renderer& r, const Engine& e, Vec3 viewDir);
+void drawDebugShapes(Renderer& r, const DebugDraw& shapes, Vec3 viewDir);
 
 /// Draw the field panel for whatever the pointer's ray hits (call inside Renderer::begin2D).
 void drawFieldPanel(Renderer& r, Engine& e, Vec2 pointer);

@@ -267,7 +267,7 @@ void App::render() {
             output_.printLogs();
             // Over the level, not hidden in it: the graph runs along the blocks' tops.
             r.begin3D(viewProjection, false);
-            drawDebugShapes(r, *engine_, cam->transform().forward());
+            drawDebugShapes(r, engine_->debugDraw(), cam->transform().forward());
             r.flush();
         }
     }
