@@ -5,6 +5,8 @@
 #include "platform/transform.hpp"
 
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 namespace qt::runner {
 
@@ -43,23 +45,31 @@ Json vec(Vec3 v) {
     return FieldCodec<Vec3>::dump(v);
 }
 
-Json builtIn(const GameObject& o, const std::string& name, bool& found) {
-    found = true;
-    const Transform& t = o.transform();
-    if (name == "active") return o.activeSelf();
-    if (name == "activeInHierarchy") return o.activeInHierarchy();
-    if (name == "exists") return true;
-    if (name == "name") return o.name;
-    if (name == "tag") return o.tag;
-    if (name == "layer") return o.layer;
-    if (name == "parent") return t.parent() ? objectJson(&t.parent()->gameObject()) : Json(nullptr);
-    if (name == "position") return vec(t.position());
-    if (name == "localPosition") return vec(t.localPosition());
-    if (name == "euler") return vec(t.eulerAngles());
-    if (name == "localEuler") return vec(t.localEulerAngles());
-    if (name == "localScale") return vec(t.localScale());
-    if (name == "childCount") return t.childCount();
-    found = false;
+// The paths every object has, besides its components' types.
+using BuiltInRead = Json (*)(const GameObject&);
+const std::pair<std::string_view, BuiltInRead> kBuiltIns[] = {
+    {"active", [](const GameObject& o) -> Json { return o.activeSelf(); }},
+    {"activeInHierarchy", [](const GameObject& o) -> Json { return o.activeInHierarchy(); }},
+    {"exists", [](const GameObject&) -> Json { return true; }},
+    {"name", [](const GameObject& o) -> Json { return o.name; }},
+    {"tag", [](const GameObject& o) -> Json { return o.tag; }},
+    {"layer", [](const GameObject& o) -> Json { return o.layer; }},
+    {"parent",
+     [](const GameObject& o) -> Json {
+         const Transform* p = o.transform().parent();
+         return p ? objectJson(&p->gameObject()) : Json(nullptr);
+     }},
+    {"position", [](const GameObject& o) { return vec(o.transform().position()); }},
+    {"localPosition", [](const GameObject& o) { return vec(o.transform().localPosition()); }},
+    {"euler", [](const GameObject& o) { return vec(o.transform().eulerAngles()); }},
+    {"localEuler", [](const GameObject& o) { return vec(o.transform().localEulerAngles()); }},
+    {"localScale", [](const GameObject& o) { return vec(o.transform().localScale()); }},
+    {"childCount", [](const GameObject& o) -> Json { return o.transform().childCount(); }},
+};
+
+BuiltInRead builtIn(std::string_view name) {
+    for (const auto& [n, read] : kBuiltIns)
+        if (n == name) return read;
     return nullptr;
 }
 
@@ -79,10 +89,9 @@ Json componentJson(const Component& c) {
 
 Json objectSnapshot(const GameObject& o) {
     Json j = Json::object();
-    bool f;
     for (const char* k : {"name", "tag", "layer", "active", "activeInHierarchy", "parent",
                           "position", "euler", "localPosition", "localEuler", "localScale"})
-        j[k] = builtIn(o, k, f);
+        j[k] = builtIn(k)(o);
     Json comps = Json::array();
     for (const auto& c : o.components()) comps.push_back(componentJson(*c));
     j["components"] = comps;
@@ -124,25 +133,17 @@ Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& 
         if (path.size() == 1 && path[0] == "exists") return false;
         if (path.empty()) return nullptr;
         // Still check the path names something, so a typo is not mistaken for a gone object.
-        if (path[0].is_string() &&
-            TypeRegistry::global().find(path[0].get<std::string>()) == nullptr) {
-            static const std::set<std::string> builtins{"active",        "activeInHierarchy",
-                                                        "exists",        "name",
-                                                        "tag",           "layer",
-                                                        "parent",        "position",
-                                                        "localPosition", "euler",
-                                                        "localEuler",    "localScale",
-                                                        "childCount"};
-            if (!builtins.count(path[0].get<std::string>()))
-                throw SubjectError{"unknown field path " + s.path};
-        }
+        if (path[0].is_string() && !TypeRegistry::global().find(path[0].get<std::string>()) &&
+            !builtIn(path[0].get<std::string>()))
+            throw SubjectError{"unknown field path " + s.path};
         return nullptr;
     }
     if (path.empty()) return objectSnapshot(*o);
     if (!path[0].is_string()) throw SubjectError{"unknown field path " + s.path};
     const std::string head = path[0].get<std::string>();
-    bool found = false;
-    Json cur = builtIn(*o, head, found);
+    const BuiltInRead read = builtIn(head);
+    const bool found = read != nullptr;
+    Json cur = found ? read(*o) : Json(nullptr);
     std::size_t at = 1;
     if (!found) {
         const TypeInfo* info = TypeRegistry::global().find(head);
