@@ -3,10 +3,14 @@
 #include "navigation/debug_script.hpp"
 
 #include "navigation/player_controller.hpp"
-#include "platform/camera.hpp"
 #include "platform/engine.hpp"
 
 namespace qt {
+
+void gateTouch(Engine& engine, bool walking, const std::vector<Ref<Collider>>& ml) {
+    engine.log().write(walking ? "isWalking off touch" : "isNotWalking on touch");
+    setCollidersEnabled(ml, !walking);
+}
 
 namespace {
 std::vector<Ref<PlayerController>> allControllers(Engine& e) {
@@ -23,21 +27,9 @@ void DebugScript::onBegin() {
 void DebugScript::onTick() {
     pc = allControllers(engine());
     timeMoving = float(time().timeSinceLevelLoad);
-    for (const Ref<PlayerController>& c : pc) {
-        if (c->walking) {
-            log("isWalking off touch");
-            setCollidersEnabled(ml, false);
-        } else {
-            log("isNotWalking on touch");
-            setCollidersEnabled(ml, true);
-        }
-    }
+    for (const Ref<PlayerController>& c : pc) gateTouch(engine(), c->walking, ml);
     if (!input().pointerDown()) return;
-    Camera* cam = engine().mainCamera();
-    if (!cam) throw ContentError("no main camera to cast the tap from");
-    const Ray ray = cam->screenPointToRay(input().pointerPosition(), engine().screenSize());
-    if (auto hit = engine().physics().raycast(ray.origin, ray.direction, kInfinity))
-        log("cube" + hit->collider->gameObject().name);
+    if (const auto hit = tapHit(engine())) log("cube" + hit->collider->gameObject().name);
 }
 
 void DebugScript::reflect(TypeBuilder<DebugScript>& t) {

@@ -1,4 +1,5 @@
-// DebugScript: switches a set of colliders off while a heroine walks, and logs what a tap hits.
+// DebugScript: switches a set of colliders off while a heroine walks (the touch gate, shared with
+// offColliderfor2), and logs what a tap hits.
 #pragma once
 
 #include "platform/behaviour.hpp"
@@ -8,7 +9,12 @@
 
 namespace qt {
 
+class Engine;
 class PlayerController;
+
+/// The touch gate of the walking watchers: the colliders in `ml` go off while a heroine walks and
+/// on otherwise, after the log line that says which.
+void gateTouch(Engine& engine, bool walking, const std::vector<Ref<Collider>>& ml);
 
 class DebugScript final : public Behaviour {
     QT_COMPONENT(DebugScript)

@@ -35,11 +35,15 @@ void PlayerController::onTick() {
     if (input().pointerDown() && !walking) handleTap();
 }
 
-void PlayerController::handleTap() {
-    Camera* cam = engine().mainCamera();
+std::optional<RaycastHit> tapHit(const Engine& engine) {
+    const Camera* cam = engine.mainCamera();
     if (!cam) throw ContentError("no main camera to cast the tap from");
-    const Ray ray = cam->screenPointToRay(input().pointerPosition(), engine().screenSize());
-    auto hit = engine().physics().raycast(ray.origin, ray.direction, kInfinity);
+    const Ray ray = cam->screenPointToRay(engine.input().pointerPosition(), engine.screenSize());
+    return engine.physics().raycast(ray.origin, ray.direction, kInfinity);
+}
+
+void PlayerController::handleTap() {
+    const auto hit = tapHit(engine());
     if (!hit) return;
     Transform& tapped = hit->collider->gameObject().transform();
     Walkable* target = tapped.gameObject().getComponent<Walkable>();

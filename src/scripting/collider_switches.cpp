@@ -2,6 +2,7 @@
 #include "scripting/collider_switches.hpp"
 
 #include "mechanisms/move_left_right.hpp"
+#include "navigation/debug_script.hpp"
 #include "navigation/player_controller.hpp"
 #include "platform/tags.hpp"
 
@@ -35,13 +36,7 @@ void disableCollider::reflect(TypeBuilder<disableCollider>& t) {
 
 void offColliderfor2::onTick() {
     // pc2 is read only when pc1 is idle, as the level expects of a scene with one character.
-    if (pc1->walking || pc2->walking) {
-        log("isWalking off touch");
-        setCollidersEnabled(ml, false);
-    } else {
-        log("isNotWalking on touch");
-        setCollidersEnabled(ml, true);
-    }
+    gateTouch(engine(), pc1->walking || pc2->walking, ml);
 }
 
 void offColliderfor2::reflect(TypeBuilder<offColliderfor2>& t) {
