@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <optional>
 
 #ifdef QT_HAVE_PLAYER
 #include "player/player.hpp"
@@ -64,16 +65,21 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
+    // Both run and play take --screen.
+    std::optional<qt::Vec2> screenSize;
+    if (!screen.empty()) {
+        screenSize = qt::runner::parseScreen(screen);
+        if (!screenSize) {
+            std::cerr << "--screen: expected WxH, found " << screen << '\n';
+            return 2;
+        }
+    }
+
     if (runCmd->parsed()) {
         if (!scriptFile.empty()) run.script = scriptFile;
         if (!dataDir.empty()) run.dataDir = dataDir;
-        if (!screen.empty()) {
-            auto s = qt::runner::parseScreen(screen);
-            if (!s) {
-                std::cerr << "--screen: expected WxH, found " << screen << '\n';
-                return 2;
-            }
-            run.screen = *s;
+        if (screenSize) {
+            run.screen = *screenSize;
             run.screenGiven = true;
         }
         return qt::runner::run(run, std::cout, std::cerr);
@@ -82,14 +88,7 @@ int main(int argc, char** argv) {
 #ifdef QT_HAVE_PLAYER
     if (playCmd->parsed()) {
         play.game = playGame.empty() ? defaultGame() : std::filesystem::path(playGame);
-        if (!screen.empty()) {
-            auto s = qt::runner::parseScreen(screen);
-            if (!s) {
-                std::cerr << "--screen: expected WxH, found " << screen << '\n';
-                return 2;
-            }
-            play.screen = *s;
-        }
+        if (screenSize) play.screen = *screenSize;
         return qt::player::play(play);
     }
 #endif
