@@ -53,6 +53,16 @@ void drawTextBlock(Renderer& r, const Text& t) {
     }
 }
 
+// A dropdown's open list hangs below it, one row of its own height for each option.
+Vec4 optionRow(const Dropdown& d, std::size_t i) {
+    const Vec4 r = d.rect;
+    return Vec4(r.x, r.y - r.w * float(i + 1), r.z, r.w);
+}
+
+float dropdownTextSize(const Dropdown& d) {
+    return std::min(d.rect.w * 0.6f, 28.0f);
+}
+
 const Color kLight(0.93f, 0.92f, 0.89f, 1.0f);
 const Color kInk(0.16f, 0.17f, 0.2f, 1.0f);
 
@@ -93,11 +103,8 @@ GameObject* UiLayer::handlerFor(GameObject* o) const {
 }
 
 int UiLayer::dropdownOption(const Dropdown& d, Vec2 p) const {
-    const Vec4 r = d.rect;
-    for (std::size_t i = 0; i < d.options.size(); ++i) {
-        const Vec4 row(r.x, r.y - r.w * float(i + 1), r.z, r.w);
-        if (inside(row, p)) return int(i);
-    }
+    for (std::size_t i = 0; i < d.options.size(); ++i)
+        if (inside(optionRow(d, i), p)) return int(i);
     return -1;
 }
 
@@ -208,7 +215,7 @@ void UiLayer::draw(Renderer& r, Engine& e) const {
                 const Vec4 rc = d->rect;
                 r.rect(rc, hovered_.get() == en.object ? Color(1, 1, 1, 1) : kLight);
                 r.frame(rc, 2, kInk);
-                const float size = std::min(rc.w * 0.6f, 28.0f);
+                const float size = dropdownTextSize(*d);
                 const std::string label = d->value >= 0 && d->value < int(d->options.size())
                                               ? d->options[std::size_t(d->value)]
                                               : "";
@@ -222,10 +229,9 @@ void UiLayer::draw(Renderer& r, Engine& e) const {
     }
     // An open list is drawn over everything else.
     if (const Dropdown* d = open_.get()) {
-        const Vec4 rc = d->rect;
-        const float size = std::min(rc.w * 0.6f, 28.0f);
+        const float size = dropdownTextSize(*d);
         for (std::size_t i = 0; i < d->options.size(); ++i) {
-            const Vec4 row(rc.x, rc.y - rc.w * float(i + 1), rc.z, rc.w);
+            const Vec4 row = optionRow(*d, i);
             r.rect(row, int(i) == d->value ? Color(0.98f, 0.85f, 0.55f, 1) : kLight);
             r.frame(row, 1, kInk);
             r.text(row.x + 10, row.y + (row.w - size) / 2, d->options[i], size, kInk);
