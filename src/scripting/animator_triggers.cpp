@@ -1,6 +1,7 @@
 // Trigger volumes that set animator triggers; every qualifying entry acts again (no latch).
 #include "scripting/animator_triggers.hpp"
 
+#include "flow/progress.hpp"
 #include "platform/engine.hpp"
 #include "platform/tags.hpp"
 
@@ -20,7 +21,7 @@ void Trigger::reflect(TypeBuilder<Trigger>& t) {
 void STrigger::onOverlapBegin(Collider& other) {
     if (!hasTag(other, "Player")) return;
     if (GameObject* g = go.get()) engine().destroy(*g);
-    if (engine().settings().get("Save", 0) <= 0)
+    if (engine().settings().get(kSaveKey, 0) <= 0)
         anim->setTrigger("cam");
     else
         anim2->setTrigger(animName);
