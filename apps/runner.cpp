@@ -9,9 +9,11 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <unistd.h>
 
@@ -89,7 +91,10 @@ class Headless final : public ScriptHost {
         if (opt_.scene.empty()) return 0;
         int index = -1;
         if (opt_.scene.find_first_not_of("0123456789") == std::string::npos) {
-            index = std::stoi(opt_.scene);
+            // Digits beyond an int's range name no index of the list either.
+            const char* end = opt_.scene.data() + opt_.scene.size();
+            if (std::from_chars(opt_.scene.data(), end, index).ec != std::errc())
+                index = std::numeric_limits<int>::max();
         } else {
             for (std::size_t i = 0; i < game_.scenes.size(); ++i)
                 if (game_.scenes[i].name == opt_.scene) index = int(i);
