@@ -103,7 +103,6 @@ std::shared_ptr<const AnimationGraph> loadAnimationGraph(const Json& j, LoadCont
     rejectUnknownKeys(j, c, {"initial", "states", "transitions", "clips"}, "a controller");
     auto g = std::make_shared<AnimationGraph>();
     // Clips first: states name them.
-    std::vector<std::string> clipNames;
     if (j.contains("clips")) {
         PathStep s(c, "clips");
         const Json& clips = j["clips"];
