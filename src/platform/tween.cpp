@@ -404,40 +404,6 @@ void TweenManager::landStep(Sequence::Step& st) {
 
 void TweenManager::advance(Sequence& s, double dt) {
     double t = s.elapsed_ + dt;
-    if (s.steps_.size() == 1) {
-        // One tween, the commonest sequence: its group is the step itself, so the group list is
-        // not read (one cache line less per tween on a frame with thousands running).
-        Sequence::Step& st = s.steps_.front();
-        const bool done = t >= double(st.duration);
-        if (st.kind == StepKind::Move && st.started && !st.finished && !done) {
-            // A move in flight: nothing here can start, land or kill anything.
-            if (Transform* tr = asTransform(st.target)) {
-                const float e = evaluateEase(st.ease, float(t / double(st.duration)));
-                tr->setPosition(st.from3 + (st.to3 - st.from3) * e);
-            }
-            s.elapsed_ = t;
-            return;
-        }
-        if (!st.started) {
-            startStep(st);
-            if (s.dead_) return;
-        }
-        if (!st.finished) {
-            if (done)
-                landStep(st);
-            else
-                applyStep(st, evaluateEase(st.ease, float(t / double(st.duration))));
-            if (s.dead_) return;
-        }
-        if (!done) {
-            s.elapsed_ = t;
-            return;
-        }
-        s.current_ = s.groups_.size();
-        s.elapsed_ = 0;
-        s.dead_ = true;
-        return;
-    }
     while (s.current_ < s.groups_.size()) {
         const Sequence::Group g = s.groups_[s.current_];
         // Start every member before any of them is applied, so that joined tweens read their
