@@ -19,11 +19,15 @@ constexpr btScalar kBoxMargin = 0.001f;
 constexpr float kStandInReach = 0.5f;
 constexpr std::uint64_t kStandInKeep = 50;
 
+btScalar boxMarginOf(Vec3 half) {
+    return std::min(kBoxMargin, std::min({half.x, half.y, half.z}));
+}
+
 void shapeStandIn(StandIn& s, const Collider::Body& b) {
     if (b.sphere) {
         static_cast<btSphereShape&>(*s.shape).setUnscaledRadius(b.half.x);
     } else {
-        const btScalar margin = std::min(kBoxMargin, std::min({b.half.x, b.half.y, b.half.z}));
+        const btScalar margin = boxMarginOf(b.half);
         s.shape->setMargin(margin);
         s.shape->setImplicitShapeDimensions(toBt(b.half) - btVector3(margin, margin, margin));
     }
@@ -79,14 +83,13 @@ void PhysicsSpace::syncBodies(bool stepping) {
     for (std::size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i], stepping);
 }
 
-void PhysicsSpace::rebuildBodyShape(Rigidbody& r, const std::vector<Collider*>& parts,
-                                    std::vector<ShapeKey> keys) {
+void PhysicsSpace::rebuildBodyShape(Rigidbody& r, std::vector<ShapeKey> keys) {
     Rigidbody::Body& b = *r.body_;
     b.keys = std::move(keys);
     b.parts.clear();
     b.shape.reset();
     b.centerOfMass = Vec3(0);
-    if (parts.empty()) {
+    if (b.keys.empty()) {
         // No collider: the body still falls, but touches nothing.
         b.body->setCollisionShape(&emptyShape);
         b.inertia = btVector3(1, 1, 1);
@@ -96,17 +99,15 @@ void PhysicsSpace::rebuildBodyShape(Rigidbody& r, const std::vector<Collider*>& 
     // turns about its own middle, not about the object's pivot.
     for (const ShapeKey& k : b.keys) b.centerOfMass += k.center * k.scale;
     b.centerOfMass /= float(b.keys.size());
-    auto compound = std::make_unique<btCompoundShape>(false, int(parts.size()));
+    auto compound = std::make_unique<btCompoundShape>(false, int(b.keys.size()));
     for (const ShapeKey& k : b.keys) {
         std::unique_ptr<btConvexInternalShape> part;
-        const Vec3 s = glm::abs(k.scale);
+        const Vec3 half = halfExtentsOf(k.sphere, k.dims, k.scale);
         if (k.sphere) {
-            part = std::make_unique<btSphereShape>(
-                std::max(std::abs(k.dims.x) * std::max({s.x, s.y, s.z}), 1e-5f));
+            part = std::make_unique<btSphereShape>(half.x);
         } else {
-            const Vec3 half = glm::max(glm::abs(k.dims * k.scale) * 0.5f, Vec3(1e-5f));
             part = std::make_unique<btBoxShape>(toBt(half));
-            part->setMargin(std::min(0.001f, std::min({half.x, half.y, half.z})));
+            part->setMargin(boxMarginOf(half));
         }
         btTransform local;
         local.setIdentity();
@@ -127,7 +128,6 @@ void PhysicsSpace::syncBody(Rigidbody& r, bool stepping) {
     Rigidbody::Body& b = *r.body_;
     const bool wanted = takesPart(r);
     // The object's non-trigger colliders are this body's shape.
-    std::vector<Collider*> parts;
     std::vector<ShapeKey> keys;
     const Transform& t = r.transform();
     const std::uint64_t version = t.version();
@@ -142,7 +142,6 @@ void PhysicsSpace::syncBody(Rigidbody& r, bool stepping) {
             scale = t.lossyScale();
             scaleRead = true;
         }
-        parts.push_back(c);
         keys.push_back(shapeKeyOf(*c, scale));
     }
     if (!wanted) {
@@ -150,13 +149,13 @@ void PhysicsSpace::syncBody(Rigidbody& r, bool stepping) {
         return;
     }
     btRigidBody& body = *b.body;
-    const bool shapeChanged = keys != b.keys || (!b.inWorld && b.keys.empty() && parts.empty());
+    const bool shapeChanged = keys != b.keys;
     const float mass = std::max(r.mass, kMinMass);
     const bool kinematic = r.isKinematic;
     const bool entering = !b.inWorld;
     if (entering || shapeChanged || kinematic != b.kinematic || mass != b.mass) {
         if (b.inWorld) world.removeRigidBody(&body);
-        if (shapeChanged || entering) rebuildBodyShape(r, parts, std::move(keys));
+        if (shapeChanged || entering) rebuildBodyShape(r, std::move(keys));
         const bool wasKinematic = b.kinematic;
         b.kinematic = kinematic;
         b.mass = mass;

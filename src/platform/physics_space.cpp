@@ -28,22 +28,28 @@ bool takesPart(const Component& c) {
     return o.isLive() && !o.isTemplate() && !o.destroyPending() && o.activeInHierarchy();
 }
 
+Vec3 dimsOf(const Collider& c) {
+    return c.body()->sphere ? Vec3(static_cast<const SphereCollider&>(c).radius, 0, 0)
+                            : static_cast<const BoxCollider&>(c).size;
+}
+
 ShapeKey shapeKeyOf(const Collider& c, Vec3 lossyScale) {
     ShapeKey k;
-    if (const auto* s = dynamic_cast<const SphereCollider*>(&c)) {
-        k.sphere = true;
-        k.dims = Vec3(s->radius, 0, 0);
-    } else if (const auto* b = dynamic_cast<const BoxCollider*>(&c)) {
-        k.dims = b->size;
-    }
+    k.sphere = c.body()->sphere;
+    k.dims = dimsOf(c);
     k.center = c.center;
     k.scale = lossyScale;
     return k;
 }
 
-namespace {
-constexpr float kMinExtent = 1e-5f;
-} // namespace
+Vec3 halfExtentsOf(bool sphere, Vec3 dims, Vec3 scale) {
+    constexpr float kMinExtent = 1e-5f;
+    if (sphere) {
+        const Vec3 s = glm::abs(scale);
+        return Vec3(std::max(std::abs(dims.x) * std::max({s.x, s.y, s.z}), kMinExtent), 0, 0);
+    }
+    return glm::max(glm::abs(dims * scale) * 0.5f, Vec3(kMinExtent));
+}
 
 PhysicsSpace::PhysicsSpace(PhysicsWorld& w) : owner(w) {
     world.setGravity(btVector3(0, 0, 0)); // each body gets its own gravity every step
@@ -121,8 +127,7 @@ void PhysicsSpace::syncCollider(Collider& c) {
     const bool entering = !b.inWorld();
     const Transform& t = c.transform();
     const std::uint64_t version = t.version();
-    Vec3 dims = b.sphere ? Vec3(static_cast<SphereCollider&>(c).radius, 0, 0)
-                         : static_cast<BoxCollider&>(c).size;
+    const Vec3 dims = dimsOf(c);
     if (!entering && group == b.group && version == b.version && dims == b.dims &&
         c.center == b.center)
         return;
@@ -137,12 +142,7 @@ void PhysicsSpace::syncCollider(Collider& c) {
     const Quat rotation = t.rotation();
     b.position = t.position() + rotation * (scale * c.center);
     b.rotation = rotation;
-    if (b.sphere) {
-        const Vec3 s = glm::abs(scale);
-        b.half = Vec3(std::max(std::abs(dims.x) * std::max({s.x, s.y, s.z}), kMinExtent), 0, 0);
-    } else {
-        b.half = glm::max(glm::abs(dims * scale) * 0.5f, Vec3(kMinExtent));
-    }
+    b.half = halfExtentsOf(b.sphere, dims, scale);
     b.group = std::uint16_t(group);
     b.trigger = c.isTrigger;
     if (entering) {

@@ -194,8 +194,7 @@ struct PhysicsSpace {
     void noteSolidChange(const btVector3& mn, const btVector3& mx);
     void syncBody(Rigidbody& r, bool stepping);
     void takeOut(Rigidbody& r);
-    void rebuildBodyShape(Rigidbody& r, const std::vector<Collider*>& parts,
-                          std::vector<ShapeKey> keys);
+    void rebuildBodyShape(Rigidbody& r, std::vector<ShapeKey> keys);
     void wakeBodies();
     void writeBack();
     void placeStandIns(float dt);
@@ -207,7 +206,11 @@ struct PhysicsSpace {
 
 /// Takes part in physics: live, active in the hierarchy, not a template, not being destroyed.
 bool takesPart(const Component& c);
+/// The collider's shape field: box size, or (radius, 0, 0). Precondition: it joined a space.
+Vec3 dimsOf(const Collider& c);
 ShapeKey shapeKeyOf(const Collider& c, Vec3 lossyScale);
+/// Half extents of a box, or (radius, 0, 0) of a sphere, under `scale`; never quite zero.
+Vec3 halfExtentsOf(bool sphere, Vec3 dims, Vec3 scale);
 
 inline btVector3 toBt(Vec3 v) {
     return btVector3(v.x, v.y, v.z);
