@@ -130,12 +130,16 @@ void OverlapBook::sweep() {
     if (dead == 0) return;
     std::erase_if(byTrigger, [](const Entry& e) { return !e.triggerCollider; });
     byTrigger.shrink_to_fit();
+    reindex();
+    dead = 0;
+}
+
+void OverlapBook::reindex() {
     byOther.clear();
     byOther.reserve(byTrigger.size());
     for (const Entry& e : byTrigger) byOther.push_back({e.other, e.trigger});
     std::sort(byOther.begin(), byOther.end());
     byOther.shrink_to_fit();
-    dead = 0;
 }
 
 void OverlapBook::apply(const std::vector<Entry>& ends, const std::vector<Entry>& begins) {
@@ -157,8 +161,7 @@ void OverlapBook::apply(const std::vector<Entry>& ends, const std::vector<Entry>
     }
     while (begin != begins.end()) next.push_back(*begin++);
     byTrigger = std::move(next);
-    ++dead; // rebuild the other index from the new list
-    sweep();
+    reindex();
 }
 
 // ---- One step's changes -------------------------------------------------------------------------

@@ -127,6 +127,8 @@ struct OverlapBook {
     /// Mark every overlap of `c` dead (it left the world: no end event).
     void drop(const Collider& c);
     void sweep();
+    /// Rebuild `byOther` from `byTrigger`.
+    void reindex();
     /// Apply one step's changes; both lists sorted by (trigger, other), `ends` all present.
     void apply(const std::vector<Entry>& ends, const std::vector<Entry>& begins);
 };
