@@ -93,6 +93,9 @@ class ColliderTree {
     std::int32_t build(std::vector<std::int32_t>& order, std::vector<Aabb>& boxes, std::int32_t lo,
                        std::int32_t hi, std::int32_t at, const std::vector<Collider*>& all);
     static bool rayMeets(const Node& n, const glm::dvec3& o, const glm::dvec3& inv, double limit);
+    /// Calls `f(Collider&)` for every collider in a leaf reached through nodes that pass
+    /// `meets(const Node&)`, and for every loose one.
+    template <class M, class F> void walk(M&& meets, F&& f) const;
 
     std::vector<Node> nodes_;
     std::vector<std::int32_t> parents_;
@@ -229,38 +232,14 @@ inline Quat toQuat(const btQuaternion& q) {
 
 // ---- Tree queries (templates) -------------------------------------------------------------------
 
-template <class W, class F> void ColliderTree::query(const Aabb& box, W&& want, F&& f) const {
+template <class M, class F> void ColliderTree::walk(M&& meets, F&& f) const {
     if (!nodes_.empty()) {
         std::int32_t stack[64];
         int top = 0;
         stack[top++] = 0;
         while (top > 0) {
             const Node& n = nodes_[std::size_t(stack[--top])];
-            if (!overlap(box, Aabb{n.min, n.max})) continue;
-            if (n.count == 0) {
-                stack[top++] = n.first;
-                stack[top++] = n.first + 1;
-                continue;
-            }
-            for (std::int32_t i = n.first; i < n.first + n.count; ++i)
-                if (Collider* c = items_[std::size_t(i)];
-                    c && want(*c) && overlap(box, boundsOf(*c->body())))
-                    f(*c);
-        }
-    }
-    for (Collider* c : loose_)
-        if (want(*c) && overlap(box, boundsOf(*c->body()))) f(*c);
-}
-
-template <class F>
-void ColliderTree::ray(const glm::dvec3& origin, const glm::dvec3& inv, double limit, F&& f) const {
-    if (!nodes_.empty()) {
-        std::int32_t stack[64];
-        int top = 0;
-        stack[top++] = 0;
-        while (top > 0) {
-            const Node& n = nodes_[std::size_t(stack[--top])];
-            if (!rayMeets(n, origin, inv, limit)) continue;
+            if (!meets(n)) continue;
             if (n.count == 0) {
                 stack[top++] = n.first;
                 stack[top++] = n.first + 1;
@@ -271,6 +250,21 @@ void ColliderTree::ray(const glm::dvec3& origin, const glm::dvec3& inv, double l
         }
     }
     for (Collider* c : loose_) f(*c);
+}
+
+template <class W, class F> void ColliderTree::query(const Aabb& box, W&& want, F&& f) const {
+    walk(
+        [&](const Node& n) {
+            return overlap(box, Aabb{n.min, n.max});
+        },
+        [&](Collider& c) {
+            if (want(c) && overlap(box, boundsOf(*c.body()))) f(c);
+        });
+}
+
+template <class F>
+void ColliderTree::ray(const glm::dvec3& origin, const glm::dvec3& inv, double limit, F&& f) const {
+    walk([&](const Node& n) { return rayMeets(n, origin, inv, limit); }, f);
 }
 
 } // namespace detail
