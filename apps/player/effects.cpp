@@ -22,9 +22,7 @@ float Particles::random() {
 
 void Particles::update(Engine& e, float dt, float budget) {
     for (ParticleSystem* ps : e.findObjectsOfType<ParticleSystem>()) {
-        const Handle h = ps->handle();
-        const std::uint64_t k = (std::uint64_t(h.index) << 32) | h.generation;
-        int& seen = seenPlays_[k];
+        int& seen = seenPlays_[ps->handle().key()];
         if (ps->playCount() <= seen) continue;
         seen = ps->playCount();
         if (!ps->enabled) continue;

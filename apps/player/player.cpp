@@ -78,8 +78,7 @@ App::~App() {
 bool App::start(std::string& error) {
     scripted_ = !opt_.script.empty();
     try {
-        const Json j = readJsonFile(opt_.game);
-        game_ = isGameFile(j) ? parseGameFile(j, opt_.game) : singleSceneGame(opt_.game);
+        game_ = loadContent(opt_.game);
     } catch (const LoadError& e) {
         error = e.what();
         return false;

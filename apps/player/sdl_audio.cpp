@@ -34,8 +34,7 @@ SdlAudio::~SdlAudio() {
 }
 
 std::uint64_t SdlAudio::key(const AudioSource& s) {
-    const Handle h = s.handle();
-    return (std::uint64_t(h.index) << 32) | h.generation;
+    return s.handle().key();
 }
 
 std::shared_ptr<const SdlAudio::Clip> SdlAudio::load(const std::string& name) {

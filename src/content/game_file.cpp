@@ -100,10 +100,6 @@ GameFile oneSceneGame(const std::filesystem::path& scenePath, std::string name) 
 }
 } // namespace
 
-GameFile singleSceneGame(const std::filesystem::path& scenePath) {
-    return oneSceneGame(scenePath, sceneName(scenePath));
-}
-
 GameFile loadContent(const std::filesystem::path& path) {
     const Json j = readJsonFile(path);
     return isGameFile(j) ? parseGameFile(j, path) : oneSceneGame(path, sceneName(path, j));

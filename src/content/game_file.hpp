@@ -26,9 +26,6 @@ struct GameFile {
 GameFile loadGameFile(const std::filesystem::path& path);
 GameFile parseGameFile(const Json& j, const std::filesystem::path& path);
 
-/// A one-scene build list for running a scene file on its own.
-GameFile singleSceneGame(const std::filesystem::path& scenePath);
-
 /// Does this JSON look like a game file (it has "scenes") rather than a scene file?
 bool isGameFile(const Json& j);
 

@@ -109,7 +109,6 @@ void spawnDepthFirst(Engine& e, GameObject& o, void (Engine::*spawn)(GameObject&
 GameObject& Engine::instantiate(const GameObject& original, Transform* parent,
                                 std::optional<Vec3> position, std::optional<Quat> rotation) {
     std::unordered_map<std::uint64_t, Handle> remap; // source handle → copy handle
-    auto key = [](Handle h) { return (std::uint64_t(h.index) << 32) | h.generation; };
     std::vector<std::pair<const Component*, Component*>> copies;
 
     std::function<GameObject&(const GameObject&, Transform*)> copyTree =
@@ -123,8 +122,8 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent,
         dst.transform().localPosition_ = src.transform().localPosition_;
         dst.transform().localRotation_ = src.transform().localRotation_;
         dst.transform().localScale_ = src.transform().localScale_;
-        remap[key(src.handle())] = dst.handle();
-        remap[key(src.transform().handle())] = dst.transform().handle();
+        remap[src.handle().key()] = dst.handle();
+        remap[src.transform().handle().key()] = dst.transform().handle();
         for (const auto& c : src.components_) {
             const TypeInfo* info = c->typeInfo();
             if (!info || !info->create) continue;
@@ -133,7 +132,7 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent,
             for (const FieldInfo& f : info->fields)
                 f.copy(info->constSelf(c.get()), info->self(n.get()));
             n->copyExtraFrom(*c);
-            remap[key(c->handle())] = n->handle();
+            remap[c->handle().key()] = n->handle();
             copies.emplace_back(c.get(), n.get());
             n->object_ = &dst;
             dst.components_.push_back(std::move(n));
@@ -149,7 +148,7 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent,
         for (const FieldInfo& f : info->fields) {
             if (!f.visitRefs) continue;
             f.visitRefs(info->self(dst), [&](Handle& h) {
-                auto it = remap.find(key(h));
+                auto it = remap.find(h.key());
                 if (it != remap.end()) h = it->second;
             });
         }

@@ -19,6 +19,8 @@ struct Handle {
     std::uint32_t index = 0;
     std::uint32_t generation = 0; // 0 is never issued: a default handle is empty
     friend bool operator==(Handle, Handle) = default;
+    /// Index and generation as one number, for maps keyed by handle.
+    constexpr std::uint64_t key() const { return (std::uint64_t(index) << 32) | generation; }
 };
 
 namespace handles {

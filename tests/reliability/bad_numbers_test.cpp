@@ -90,6 +90,11 @@ TEST_F(BadNumbers, TheRunnerExitsTwoOnThem) {
     EXPECT_NE(scene.out.find("big.json"), std::string::npos) << scene.out;
 
     const std::string good = (dir / "good.json").string();
+    // An index beyond an int once aborted the runner instead of being refused.
+    const test::CommandResult index = test::runQuarterturn("run " + good + " --scene 99999999999");
+    EXPECT_EQ(index.code, 2) << index.out;
+    EXPECT_NE(index.out.find("outside the build list"), std::string::npos) << index.out;
+
     for (const char* line : {"expect scene.index == 1e400", "expect @A position == [0, 1e400, 0]",
                              "expect scene.index == NaN", "seconds 1e400", "seconds inf",
                              "frames 1e3", "press nan 10", "move 10 inf", "axis 1e400 0",
