@@ -60,15 +60,28 @@ void drawDebugShapes(Renderer& r, const DebugDraw& shapes, Vec3 viewDir) {
 
 namespace {
 
-// Wrap a long JSON line at commas so that the panel stays on screen.
-std::vector<std::string> wrap(const std::string& s, std::size_t width) {
+// Break a long JSON line to `maxWidth`, preferably after a comma, so that the panel stays on
+// screen; continuation lines are indented.
+std::vector<std::string> wrap(const FontFace& face, const std::string& s, float size,
+                              float maxWidth) {
+    const float indentWidth = face.width("  ", size);
+    const float early = maxWidth - 12 * face.width("0", size); // where a comma may end a line
     std::vector<std::string> out;
     std::string line;
+    float width = 0;
     for (char c : s) {
-        line += c;
-        if ((c == ',' && line.size() + 24 >= width) || line.size() >= width) {
+        const float w = face.width(std::string_view(&c, 1), size);
+        if (width + w > maxWidth && line.size() > 2) {
             out.push_back(line);
             line = "  ";
+            width = indentWidth;
+        }
+        line += c;
+        width += w;
+        if (c == ',' && width >= early) {
+            out.push_back(line);
+            line = "  ";
+            width = indentWidth;
         }
     }
     if (!line.empty() && line != "  ") out.push_back(line);
@@ -79,8 +92,8 @@ std::vector<std::string> wrap(const std::string& s, std::size_t width) {
 
 void drawFieldPanel(Renderer& r, Engine& e, Vec2 pointer) {
     const Vec2 screen = e.screenSize();
-    const std::size_t width =
-        std::size_t(std::max(20.0f, (screen.x - 48) / std::max(1.0f, r.textWidth("M", 14))));
+    const float size = 14, lineH = 17;
+    const float width = std::max(100.0f, screen.x - 48);
     std::vector<std::string> lines;
     Camera* cam = e.mainCamera();
     if (cam) {
@@ -93,7 +106,8 @@ void drawFieldPanel(Renderer& r, Engine& e, Vec2 pointer) {
                 if (!info || !info->constSelf) continue;
                 Json j = info->dump(info->constSelf(c.get()));
                 j["enabled"] = c->enabled;
-                for (auto& l : wrap(info->name + " " + j.dump(), width)) lines.push_back(l);
+                for (auto& l : wrap(r.face(), info->name + " " + j.dump(), size, width))
+                    lines.push_back(l);
             }
         }
     }
@@ -101,7 +115,6 @@ void drawFieldPanel(Renderer& r, Engine& e, Vec2 pointer) {
     lines.insert(lines.begin(), "F1 debug  scene " + e.activeSceneName() + " #" +
                                     std::to_string(e.activeSceneIndex()) + "  frame " +
                                     std::to_string(e.time().frame));
-    const float size = 14, lineH = 17;
     const float h = lineH * float(lines.size()) + 12;
     float w = 0;
     for (const std::string& l : lines) w = std::max(w, r.textWidth(l, size));

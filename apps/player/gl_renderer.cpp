@@ -1,7 +1,7 @@
 // OpenGL drawing: shaders, mesh buffers, the scene pass and the immediate layer.
 #include "player/gl_renderer.hpp"
 
-#include "player/bitmap_font.hpp"
+#include "player/text/text_layout.hpp"
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
@@ -82,9 +82,13 @@ void main() {
 }
 )";
 
-// Everything in the immediate layer samples one white texel (a texture is bound so that the
-// layer could take images later without another shader).
-const Vec2 kSolidUV(0.5f, 0.5f);
+// Solid shapes sample a fully covered texel of whatever texture is bound (a white one, or the
+// glyph atlas of the text around them), so shapes and text of one size share a draw call.
+const Vec2 kWhiteUV(0.5f, 0.5f);
+// Glyph atlases kept at once (sizes in window pixels); more come and go as the window is resized.
+constexpr std::size_t kAtlasesKept = 8;
+// Larger sizes are drawn from this size's atlas, scaled.
+constexpr int kLargestAtlas = 200;
 
 unsigned compile(GLenum kind, const char* src, std::string& error) {
     const unsigned s = glCreateShader(kind);
@@ -205,6 +209,7 @@ Renderer::~Renderer() {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
     }
+    for (auto& [size, a] : atlases_) glDeleteTextures(1, &a.texture);
     if (immVao_) glDeleteVertexArrays(1, &immVao_);
     if (immVbo_) glDeleteBuffers(1, &immVbo_);
     if (whiteTex_) glDeleteTextures(1, &whiteTex_);
@@ -212,7 +217,8 @@ Renderer::~Renderer() {
     if (immProgram_) glDeleteProgram(immProgram_);
 }
 
-bool Renderer::init(std::string& error) {
+bool Renderer::init(const FontFace& face, std::string& error) {
+    face_ = &face;
     meshProgram_ = link(kMeshVertex, kMeshFragment, error);
     immProgram_ = meshProgram_ ? link(kImmVertex, kImmFragment, error) : 0;
     if (!immProgram_) return false;
@@ -265,6 +271,8 @@ bool Renderer::init(std::string& error) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    immTexture_ = whiteTex_;
+    solidUV_ = kWhiteUV;
     return true;
 }
 
@@ -351,9 +359,9 @@ void Renderer::push(Vec3 p, Color c, Vec2 uv) {
 }
 
 void Renderer::triangle(Vec3 a, Vec3 b, Vec3 c, Color col) {
-    push(a, col, kSolidUV);
-    push(b, col, kSolidUV);
-    push(c, col, kSolidUV);
+    push(a, col, solidUV_);
+    push(b, col, solidUV_);
+    push(c, col, solidUV_);
 }
 
 void Renderer::quad3(Vec3 c, Vec3 r, Vec3 u, Color col) {
@@ -373,41 +381,81 @@ void Renderer::frame(Vec4 r, float t, Color c) {
     rect(Vec4(r.x + r.z - t, r.y + t, t, r.w - 2 * t), c);
 }
 
-namespace {
-float glyphPixelSize(float size, float scale) {
-    scale = std::max(scale, 1e-3f);
-    return std::max(1.0f, std::round(size / float(kCellHeight) * scale)) / scale;
-}
-} // namespace
-
-float Renderer::textWidth(const std::string& s, float size) const {
-    return float(s.size()) * glyphPixelSize(size, pixelScale_) * float(kCellWidth);
+void Renderer::useTexture(unsigned texture, Vec2 solid) {
+    if (texture == immTexture_) return;
+    flush();
+    immTexture_ = texture;
+    solidUV_ = solid;
 }
 
-float Renderer::text(float x, float y, const std::string& s, float size, Color c) {
-    // Glyph pixels as solid runs, their size snapped to whole window pixels so that every glyph
-    // comes out with even strokes at any window scale.
-    const float scale = std::max(pixelScale_, 1e-3f);
-    const float px = glyphPixelSize(size, scale);
-    const float ox = std::round(x * scale) / scale, oy = std::round(y * scale) / scale;
-    float at = ox;
-    for (char ch : s) {
-        for (int gy = 0; gy < kGlyphHeight; ++gy) {
-            const float top = oy + px * float(kCellHeight - 1 - gy);
-            for (int gx = 0; gx < kGlyphWidth;) {
-                if (!glyphPixel(ch, gx, gy)) {
-                    ++gx;
-                    continue;
-                }
-                int end = gx;
-                while (end < kGlyphWidth && glyphPixel(ch, end, gy)) ++end;
-                rect(Vec4(at + px * float(gx), top - px, px * float(end - gx), px), c);
-                gx = end;
+Renderer::Atlas& Renderer::atlas(int pixelHeight) {
+    auto it = atlases_.find(pixelHeight);
+    if (it == atlases_.end()) {
+        if (atlases_.size() >= kAtlasesKept) {
+            auto oldest = std::min_element(atlases_.begin(), atlases_.end(), [](auto& a, auto& b) {
+                return a.second.lastUse < b.second.lastUse;
+            });
+            if (oldest->second.texture == immTexture_) useTexture(whiteTex_, kWhiteUV);
+            glDeleteTextures(1, &oldest->second.texture);
+            atlases_.erase(oldest);
+        }
+        Atlas a;
+        a.glyphs = std::make_unique<GlyphAtlas>(*face_, pixelHeight);
+        glGenTextures(1, &a.texture);
+        glBindTexture(GL_TEXTURE_2D, a.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.glyphs->width(), a.glyphs->height(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, a.glyphs->pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        a.glyphs->releasePixels();
+        it = atlases_.emplace(pixelHeight, std::move(a)).first;
+    }
+    it->second.lastUse = ++textCalls_;
+    return it->second;
+}
+
+float Renderer::textWidth(std::string_view utf8, float size) const {
+    return face_->width(utf8, size);
+}
+
+void Renderer::text(float x, float y, std::string_view utf8, float size, Color c) {
+    const std::vector<char32_t> cps = decodeUtf8(utf8);
+    text(x, y, std::u32string_view(cps.data(), cps.size()), size, c);
+}
+
+void Renderer::text(float x, float y, std::u32string_view s, float size, Color c) {
+    if (s.empty() || size <= 0 || c.a <= 0) return;
+    const float scale = std::max(pixelScale_, 1e-3f); // window pixels per reference pixel
+    const float pixels = size * scale;
+    const int rastered = std::clamp(int(std::lround(pixels)), 4, kLargestAtlas);
+    Atlas& a = atlas(rastered);
+    useTexture(a.texture, a.glyphs->solidUV());
+    // Texels to window pixels: 1 unless the size is past the largest atlas (or rounded to it).
+    const float stretch = pixels / float(rastered);
+    const float unitsToWindow = face_->scale(size) * scale;
+    const float baseline = std::round((y + face_->descent(size)) * scale);
+    float pen = x * scale;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (const GlyphQuad* q = a.glyphs->find(s[i])) {
+            const float gx = std::round(pen);
+            const float left = (gx + q->x0 * stretch) / scale,
+                        right = (gx + q->x1 * stretch) / scale;
+            const float top = (baseline - q->y0 * stretch) / scale;
+            const float bottom = (baseline - q->y1 * stretch) / scale;
+            if (right > left && top > bottom) {
+                push(Vec3(left, bottom, 0), c, Vec2(q->uv0.x, q->uv1.y));
+                push(Vec3(right, bottom, 0), c, q->uv1);
+                push(Vec3(right, top, 0), c, Vec2(q->uv1.x, q->uv0.y));
+                push(Vec3(left, bottom, 0), c, Vec2(q->uv0.x, q->uv1.y));
+                push(Vec3(right, top, 0), c, Vec2(q->uv1.x, q->uv0.y));
+                push(Vec3(left, top, 0), c, q->uv0);
             }
         }
-        at += px * kCellWidth;
+        pen += float(face_->advanceUnits(s[i], i + 1 < s.size() ? s[i + 1] : 0)) * unitsToWindow;
     }
-    return at - ox;
 }
 
 void Renderer::flush() {
@@ -415,7 +463,7 @@ void Renderer::flush() {
     glUseProgram(immProgram_);
     glUniformMatrix4fv(immMatrixUniform_, 1, GL_FALSE, &immMatrix_[0][0]);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, whiteTex_);
+    glBindTexture(GL_TEXTURE_2D, immTexture_);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (imm3D_ && immDepth_) {

@@ -4,9 +4,13 @@
 
 #include "platform/math.hpp"
 #include "player/meshes.hpp"
+#include "player/text/font_face.hpp"
+#include "player/text/glyph_atlas.hpp"
 
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qt {
@@ -37,8 +41,10 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Compile shaders and upload meshes. Needs a current GL 3.3 core context.
-    bool init(std::string& error);
+    /// Compile shaders and upload meshes. Needs a current GL 3.3 core context. Text is set in
+    /// `face`, which must outlive the renderer.
+    bool init(const FontFace& face, std::string& error);
+    const FontFace& face() const { return *face_; }
 
     /// Clear the window and fit the game view into it.
     void beginFrame(int windowW, int windowH, Vec2 reference);
@@ -61,11 +67,13 @@ class Renderer {
     /// Filled rectangle [x, y, w, h] (2D).
     void rect(Vec4 r, Color c);
     void frame(Vec4 r, float thickness, Color c);
-    /// Text with its baseline box's bottom-left at (x, y); `size` is the line height. Returns the
-    /// width drawn.
-    float text(float x, float y, const std::string& s, float size, Color c);
-    /// The width text() gives `s` (glyph pixels snap to whole window pixels).
-    float textWidth(const std::string& s, float size) const;
+    /// One line of text whose box (ascender to descender, `size` reference pixels tall) has its
+    /// bottom-left corner at (x, y). Glyphs come from an atlas rasterised at the size in window
+    /// pixels, each placed on a whole window pixel, so text is crisp at any pixel density.
+    void text(float x, float y, std::u32string_view s, float size, Color c);
+    void text(float x, float y, std::string_view utf8, float size, Color c);
+    /// The width text() gives `utf8` (kerning included).
+    float textWidth(std::string_view utf8, float size) const;
 
     /// The window's pixels, top row first, RGB.
     std::vector<std::uint8_t> readPixels(int windowW, int windowH) const;
@@ -80,7 +88,15 @@ class Renderer {
         Color c;
         Vec2 uv;
     };
+    struct Atlas {
+        std::unique_ptr<GlyphAtlas> glyphs;
+        unsigned texture = 0;
+        std::uint64_t lastUse = 0;
+    };
     void push(Vec3 p, Color c, Vec2 uv);
+    /// Draw what follows with `texture`, whose covered texel is at `solid` (flushes on a change).
+    void useTexture(unsigned texture, Vec2 solid);
+    Atlas& atlas(int pixelHeight);
 
     // Uniform locations, looked up once when the programs are linked.
     struct MeshUniforms {
@@ -94,6 +110,11 @@ class Renderer {
     int immMatrixUniform_ = -1;
     std::map<std::string, GpuMesh> meshes_;
     unsigned immVao_ = 0, immVbo_ = 0, whiteTex_ = 0;
+    unsigned immTexture_ = 0; // what the queued triangles sample
+    Vec2 solidUV_{0.5f, 0.5f};
+    const FontFace* face_ = nullptr;
+    std::map<int, Atlas> atlases_; // by pixel height; the least used go past a few sizes
+    std::uint64_t textCalls_ = 0;
     std::vector<ImmVertex> tris_;
     Mat4 immMatrix_{1.0f};
     bool imm3D_ = false, immDepth_ = true;

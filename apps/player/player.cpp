@@ -16,6 +16,7 @@
 #include <iostream>
 #include <spawn.h>
 #include <sstream>
+#include <stdexcept>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -54,6 +55,11 @@ std::string readFile(const std::string& path) {
     std::ostringstream ss;
     ss << f.rdbuf();
     return ss.str();
+}
+
+// The face every text is set in, shipped with the game's content (its licence beside it).
+std::filesystem::path uiFontPath() {
+    return std::filesystem::path(QT_CONTENT_DIR) / "fonts" / "Comfortaa-Bold.ttf";
 }
 
 // The quality level's share of the full effects (1 at the top level), clamped to the level list.
@@ -119,8 +125,14 @@ bool App::start(std::string& error) {
         return false;
     }
     SDL_GL_SetSwapInterval(scripted_ ? 0 : 1);
+    try {
+        font_ = std::make_unique<FontFace>(uiFontPath());
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+        return false;
+    }
     renderer_ = std::make_unique<Renderer>();
-    if (!renderer_->init(error)) return false;
+    if (!renderer_->init(*font_, error)) return false;
     glEnable(GL_MULTISAMPLE);
 
     audio_ = std::make_unique<SdlAudio>(game_.path.parent_path() / "sounds");

@@ -66,6 +66,7 @@ class App final : public runner::ScriptHost {
     Options opt_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext gl_ = nullptr;
+    std::unique_ptr<FontFace> font_; // before the renderer, which sets text in it
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     UiLayer ui_;

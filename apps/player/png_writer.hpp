@@ -1,4 +1,4 @@
-// A minimal PNG writer (RGB, 8 bits, uncompressed deflate blocks): screenshots need no library.
+// Screenshots as PNG files through stb_image_write (deflate-compressed, filtered per row).
 #pragma once
 
 #include <cstdint>
@@ -7,11 +7,8 @@
 
 namespace qt::player {
 
-/// Write `rgb` (width × height × 3 bytes, top row first) to `path`. Returns false when the file
-/// could not be written.
+/// Write `rgb` (width × height × 3 bytes, top row first) to `path`. Returns false when the image
+/// could not be encoded or the file could not be written.
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
-
-/// CRC-32 (ISO-HDLC) as PNG chunks use it.
-std::uint32_t crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0);
 
 } // namespace qt::player

@@ -2,13 +2,13 @@
 #include "player/ui_layer.hpp"
 
 #include "player/gl_renderer.hpp"
+#include "player/text/text_layout.hpp"
 
 #include "platform/behaviour.hpp"
 #include "platform/engine.hpp"
 #include "platform/ui.hpp"
 
 #include <algorithm>
-#include <sstream>
 
 namespace qt::player {
 
@@ -37,20 +37,10 @@ void visit(const Transform& t, std::vector<GameObject*>& out) {
     for (const Transform* ch : t.children()) visit(*ch, out);
 }
 
-void drawTextBlock(Renderer& r, const Text& t) {
-    std::vector<std::string> lines;
-    std::istringstream in(t.text);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    const float size = std::max(4.0f, t.fontSize);
-    const float lineH = size * 1.15f;
-    const Vec4 rect = t.rect;
-    float y = rect.y + rect.w / 2 + lineH * float(lines.size()) / 2 - size;
-    for (const std::string& l : lines) {
-        const float w = r.textWidth(l, size);
-        const float x = rect.z > 0 ? rect.x + (rect.z - w) / 2 : rect.x;
-        r.text(x, y, l, size, t.color);
-        y -= lineH;
-    }
+void drawTextBlock(Renderer& r, const Text& t, Vec2 screen) {
+    const TextBlock block =
+        layoutText(r.face(), t.text, std::max(4.0f, t.fontSize), t.rect, t.alignment, screen);
+    for (const TextLine& l : block.lines) r.text(l.x, l.bottom, l.text, block.size, t.color);
 }
 
 // A dropdown's open list hangs below it, one row of its own height for each option.
@@ -198,7 +188,7 @@ void UiLayer::draw(Renderer& r, Engine& e) const {
                 r.rect(b->rect, c);
                 r.frame(b->rect, 2, Color(kInk.r, kInk.g, kInk.b, b->interactable ? 0.5f : 0.2f));
             } else if (auto* t = dynamic_cast<const Text*>(u)) {
-                drawTextBlock(r, *t);
+                drawTextBlock(r, *t, e.screenSize());
             } else if (auto* s = dynamic_cast<const Slider*>(u)) {
                 const Vec4 rc = s->rect;
                 const float span = s->max - s->min;

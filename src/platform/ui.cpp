@@ -17,9 +17,29 @@ void Image::reflect(TypeBuilder<Image>& t) {
     t.field("color", &Image::color);
 }
 
+namespace {
+constexpr const char* kAlignNames[] = {"left", "center", "right"};
+} // namespace
+
+void FieldCodec<TextAlign>::load(TextAlign& v, const Json& j, LoadContext& c) {
+    for (int i = 0; i < 3; ++i)
+        if (j.is_string() && j.get<std::string>() == kAlignNames[i]) {
+            v = TextAlign(i);
+            return;
+        }
+    c.fail("\"left\", \"center\" or \"right\"", j);
+}
+
+Json FieldCodec<TextAlign>::dump(const TextAlign& v) {
+    return kAlignNames[int(v)];
+}
+
 void Text::reflect(TypeBuilder<Text>& t) {
     reflectBase(t);
-    t.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color);
+    t.field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("color", &Text::color)
+        .field("alignment", &Text::alignment);
 }
 
 void Slider::setValue(float v) {

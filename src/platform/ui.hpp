@@ -33,11 +33,23 @@ class Image final : public UiElement {
     static void reflect(TypeBuilder<Image>& t);
 };
 
+/// How a Text's lines sit in its rect: "left", "center" (the default) or "right".
+enum class TextAlign { Left, Center, Right };
+
+template <> struct FieldCodec<TextAlign> {
+    static std::string typeName() { return "text alignment"; }
+    static void load(TextAlign& v, const Json& j, LoadContext& c);
+    static Json dump(const TextAlign& v);
+};
+
+/// Text wraps to its rect's width (word by word; a word too wide for a whole line ends in an
+/// ellipsis) and stays on the screen.
 class Text final : public UiElement {
     QT_COMPONENT(Text)
     std::string text;
     float fontSize = 24;
     Color color{0, 0, 0, 1};
+    TextAlign alignment = TextAlign::Center;
     static void reflect(TypeBuilder<Text>& t);
 };
 

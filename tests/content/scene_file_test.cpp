@@ -55,6 +55,9 @@ TEST_F(SceneFileTest, BadContentGivesOneClearMessageAndKeepsTheRunningScene) {
          "/objects/1/components/0/animator: reference @A: the object has no Animator component"},
         {R"({"objects": [{"id": "A", "components": [{"type": "Walkable", "possiblePaths": [{"target": "@A", "open": true}]}]}]})",
          "/objects/0/components/0/possiblePaths/0/open: unknown field \"open\" of WalkPath"},
+        {R"({"objects": [{"id": "A", "components": [{"type": "Text", "alignment": "middle"}]}]})",
+         "/objects/0/components/0/alignment: expected \"left\", \"center\" or \"right\", found "
+         "\"middle\""},
         {R"({"objects": [], "lights": 3})", "/lights: unknown key \"lights\" of a scene"},
         {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]"
          "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",

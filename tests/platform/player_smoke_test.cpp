@@ -3,6 +3,11 @@
 // (or the binary was built without the player).
 #include <gtest/gtest.h>
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -25,52 +30,16 @@ struct Image {
     }
 };
 
-std::uint32_t be32(const std::string& s, std::size_t p) {
-    return (std::uint32_t(std::uint8_t(s[p])) << 24) |
-           (std::uint32_t(std::uint8_t(s[p + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(s[p + 2])) << 8) | std::uint32_t(std::uint8_t(s[p + 3]));
-}
-
-// Reads the player's own PNGs: RGB, 8 bits, filter 0, a zlib stream of stored blocks. Anything
-// else fails, which is a fault of the writer.
+// Decodes any valid PNG (the player's are deflate-compressed through a library, so a second,
+// independent decoder checks them); anything else fails, which is a fault of the writer.
 bool readPng(const fs::path& path, Image& img, std::string& why) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    const std::string d = ss.str();
-    if (d.size() < 8 || d.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
-        return why = "no signature", false;
-    std::string z;
-    for (std::size_t p = 8; p + 12 <= d.size();) {
-        const std::uint32_t n = be32(d, p);
-        const std::string type = d.substr(p + 4, 4);
-        if (p + 12 + n > d.size()) return why = "truncated chunk", false;
-        if (type == "IHDR") {
-            img.width = int(be32(d, p + 8));
-            img.height = int(be32(d, p + 12));
-            if (d[p + 16] != 8 || d[p + 17] != 2) return why = "not 8-bit RGB", false;
-        } else if (type == "IDAT") {
-            z += d.substr(p + 8, n);
-        }
-        p += 12 + n;
-    }
-    std::string raw;
-    for (std::size_t p = 2; p < z.size();) {
-        const bool last = z[p] & 1;
-        if ((z[p] >> 1) & 3) return why = "not a stored block", false;
-        const std::size_t len = std::uint8_t(z[p + 1]) | (std::size_t(std::uint8_t(z[p + 2])) << 8);
-        raw += z.substr(p + 5, len);
-        p += 5 + len;
-        if (last) break;
-    }
-    const std::size_t stride = std::size_t(img.width) * 3 + 1;
-    if (img.width <= 0 || raw.size() != stride * std::size_t(img.height))
-        return why = "wrong amount of pixel data", false;
-    for (int y = 0; y < img.height; ++y) {
-        if (raw[std::size_t(y) * stride] != 0) return why = "unexpected filter", false;
-        img.rgb.insert(img.rgb.end(), raw.begin() + std::ptrdiff_t(std::size_t(y) * stride + 1),
-                       raw.begin() + std::ptrdiff_t(std::size_t(y + 1) * stride));
-    }
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
+    if (!data) return why = stbi_failure_reason(), false;
+    img.width = w;
+    img.height = h;
+    img.rgb.assign(data, data + std::size_t(w) * std::size_t(h) * 3);
+    stbi_image_free(data);
     return true;
 }
 
@@ -118,6 +87,8 @@ TEST(PlayerSmoke, ScriptedRunUnderXvfbWritesAScreenshotOfSceneAndUi) {
     ASSERT_TRUE(readPng(shot, img, why)) << why;
     EXPECT_EQ(img.width, 1280);
     EXPECT_EQ(img.height, 720);
+    // Compressed: flat-shaded blocks and a sky take a small part of the 2.7 MB of raw pixels.
+    EXPECT_LT(fs::file_size(shot), 1u << 20);
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 2 < img.rgb.size(); i += 3)
         colours.insert((std::uint32_t(img.rgb[i]) << 16) | (std::uint32_t(img.rgb[i + 1]) << 8) |
