@@ -12,10 +12,6 @@
 
 namespace qt::snap {
 
-Vec3 RoundToNearest90Degree(Vec3 e) {
-    return Vec3(roundQuarter(e.x), roundQuarter(e.y), roundQuarter(e.z));
-}
-
 Vec3 SetSelectedAxis(Vec3 original, Vec3 desired, Vec3 selectedAxis) {
     Vec3 out = original;
     for (int i = 0; i < 3; ++i)
@@ -24,7 +20,7 @@ Vec3 SetSelectedAxis(Vec3 original, Vec3 desired, Vec3 selectedAxis) {
 }
 
 Vec3 RotateAxisToNearestSide(Vec3 eulerAngles, Vec3 selectedAxis, float t) {
-    const Vec3 target = RoundToNearest90Degree(eulerAngles);
+    const Vec3 target = roundQuarter(eulerAngles);
     // Where the direction is undefined (a zero end, parallel or opposite ends) slerpVector falls
     // back to the linear step, which still lands the angle on its snapped value.
     Vec3 s = slerpVector(eulerAngles, target, std::clamp(t, 0.0f, 1.0f));

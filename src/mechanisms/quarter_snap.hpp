@@ -16,9 +16,6 @@ class Transform;
 
 namespace snap {
 
-/// Nearest quarter turn of each component (ties to even on component / 90, in float).
-Vec3 RoundToNearest90Degree(Vec3 eulerAngles);
-
 /// Per component: `desired` where the mask entry is non-zero, else `original`.
 Vec3 SetSelectedAxis(Vec3 original, Vec3 desired, Vec3 selectedAxis);
 

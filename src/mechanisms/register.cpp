@@ -4,6 +4,7 @@
 #include "mechanisms/check_parent.hpp"
 #include "mechanisms/continuous_effects.hpp"
 #include "mechanisms/mechanism_toggles.hpp"
+#include "mechanisms/merva_turn_right.hpp"
 #include "mechanisms/move_left_right.hpp"
 #include "mechanisms/move_on_x_axis.hpp"
 #include "mechanisms/move_up_down.hpp"
@@ -34,6 +35,7 @@ void registerMechanismTypes(TypeRegistry& r) {
     r.add<checkRotation>();
     r.add<checkEuler>();
     r.add<checkforactivate>();
+    r.add<mervaturnRight>();
     r.add<PlaySoundOnRotation>();
     r.add<checkParent>();
     // Switches and toggles.

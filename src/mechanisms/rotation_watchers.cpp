@@ -1,9 +1,9 @@
 // checkRotation, checkEuler and checkforactivate: polled every frame, no notification.
 #include "mechanisms/rotation_watchers.hpp"
 
+#include "mechanisms/merva_turn_right.hpp"
 #include "navigation/walkable.hpp"
 #include "platform/handle.hpp"
-#include "scripting/merva_turn_right.hpp"
 
 #include <string>
 

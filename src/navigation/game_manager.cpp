@@ -3,7 +3,6 @@
 #include "navigation/game_manager.hpp"
 
 #include "flow/scene_order.hpp"
-#include "mechanisms/quarter_snap.hpp"
 #include "navigation/player_controller.hpp"
 #include "navigation/walkable.hpp"
 #include "platform/camera.hpp"
@@ -105,7 +104,7 @@ void GameManager::did() {
 
 void GameManager::Upper() {
     Transform& pivot = needMainPivot();
-    pivot.setEulerAngles(snap::RoundToNearest90Degree(pivot.eulerAngles()));
+    pivot.setEulerAngles(roundQuarter(pivot.eulerAngles()));
 }
 
 void GameManager::Dragg() {

@@ -92,6 +92,10 @@ float roundQuarter(float degrees) {
     return std::nearbyint(degrees / 90.0f) * 90.0f;
 }
 
+Vec3 roundQuarter(Vec3 degrees) {
+    return Vec3(roundQuarter(degrees.x), roundQuarter(degrees.y), roundQuarter(degrees.z));
+}
+
 Vec3 slerpVector(Vec3 a, Vec3 b, float t) {
     const float la = glm::length(a), lb = glm::length(b);
     const Vec3 linear = a + (b - a) * t;

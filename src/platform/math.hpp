@@ -36,6 +36,8 @@ Quat lookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
 float roundEven(float v);
 /// Nearest multiple of 90, ties to even on v / 90 (45 → 0, 135 → 180, 315 → 360).
 float roundQuarter(float degrees);
+/// roundQuarter of each component of an Euler triple.
+Vec3 roundQuarter(Vec3 degrees);
 
 /// Slerp of 3-vectors as directions (turned by t of the angle between them) with the length
 /// interpolated linearly. Where the direction is undefined (a zero end, or ends pointing the same

@@ -11,7 +11,6 @@
 #include "scripting/heroine_blend.hpp"
 #include "scripting/lighting_refresh.hpp"
 #include "scripting/look_changers.hpp"
-#include "scripting/merva_turn_right.hpp"
 #include "scripting/object_switches.hpp"
 #include "scripting/path_gates.hpp"
 #include "scripting/push.hpp"
@@ -42,7 +41,6 @@ void registerScriptingTypes(TypeRegistry& r) {
     // Cutscenes.
     r.add<mervaCutsceneAnim>();
     r.add<mervawalk>();
-    r.add<mervaturnRight>();
     r.add<lev1cutscene>();
     r.add<enablepush>();
     r.add<Walk1>();

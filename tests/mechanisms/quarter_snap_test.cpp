@@ -14,7 +14,7 @@ TEST(QuarterSnap, RoundsEachComponentWithTiesToEven) {
     const Case cases[] = {{30, 0},    {50, 90},     {45, 0},      {135, 180},  {225, 180},
                           {315, 360}, {-45, -0.0f}, {-135, -180}, {89.9f, 90}, {359.99f, 360}};
     for (const Case& c : cases) {
-        const Vec3 r = snap::RoundToNearest90Degree(Vec3(c.in, c.in, c.in));
+        const Vec3 r = roundQuarter(Vec3(c.in, c.in, c.in));
         EXPECT_EQ(r, Vec3(c.out)) << c.in;
     }
 }

@@ -1,5 +1,5 @@
 // mervaturnRight: gives the heroine an absolute heading when she enters the turning point.
-#include "scripting/merva_turn_right.hpp"
+#include "mechanisms/merva_turn_right.hpp"
 
 #include "platform/tags.hpp"
 
