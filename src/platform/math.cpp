@@ -2,6 +2,7 @@
 #include "platform/math.hpp"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace qt {
 namespace {
@@ -27,15 +28,56 @@ double normalizeDeg(double d) {
     return d;
 }
 
+// A component's quarter-turn value (its sign kept) when it lies within kQuarterTurnSnap of one;
+// otherwise the component as it is, and `onQuarter` turns false.
+double quarterComponent(double c, bool& onQuarter) {
+    constexpr double kHalfSqrt2 = 0.70710678118654752440;
+    const double mag = std::fabs(c);
+    for (double v : {0.0, 0.5, kHalfSqrt2, 1.0})
+        if (std::fabs(mag - v) < kQuarterTurnSnap) return std::copysign(v, c);
+    onQuarter = false;
+    return c;
+}
+
+// Float rounding of a unit quaternion leaves its squared length within about 1.2e-7 of 1; beyond
+// this it has drifted (a product of products) and is normalised again. Within it the value stays
+// as it is, so that storing a rotation read from elsewhere keeps it bit for bit.
+constexpr double kUnitDrift = 1e-6;
+
+Quat exactFrom(DQuat q) {
+    const double n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (n2 == 0.0) return Quat(0, 0, 0, 0);
+    const double len = std::sqrt(n2);
+    const DQuat u{q.x / len, q.y / len, q.z / len, q.w / len};
+    bool onQuarter = true;
+    const DQuat s{quarterComponent(u.x, onQuarter), quarterComponent(u.y, onQuarter),
+                  quarterComponent(u.z, onQuarter), quarterComponent(u.w, onQuarter)};
+    // Only when all four sit on quarter-turn values is this one of the 24 rotations made of whole
+    // quarter turns; a rotation that merely has a zero component keeps its own values.
+    if (onQuarter)
+        q = s;
+    else if (std::fabs(n2 - 1.0) > kUnitDrift)
+        q = u;
+    return Quat(float(q.w), float(q.x), float(q.y), float(q.z));
+}
+
 } // namespace
+
+Quat exactRotation(Quat q) {
+    return exactFrom({q.x, q.y, q.z, q.w});
+}
+
+Quat composeExact(Quat a, Quat b) {
+    return exactFrom(mul({a.x, a.y, a.z, a.w}, {b.x, b.y, b.z, b.w}));
+}
 
 Quat eulerToQuat(Vec3 e) {
     const double hx = e.x * kDeg * 0.5, hy = e.y * kDeg * 0.5, hz = e.z * kDeg * 0.5;
     const DQuat qx{std::sin(hx), 0, 0, std::cos(hx)};
     const DQuat qy{0, std::sin(hy), 0, std::cos(hy)};
     const DQuat qz{0, 0, std::sin(hz), std::cos(hz)};
-    const DQuat q = mul(mul(qy, qx), qz);
-    return Quat(float(q.w), float(q.x), float(q.y), float(q.z));
+    // Whole quarter turns land on their exact components (cos 90° in double is 6e-17, not 0).
+    return exactFrom(mul(mul(qy, qx), qz));
 }
 
 Vec3 quatToEuler(Quat qf) {
@@ -81,7 +123,8 @@ Quat lookRotation(Vec3 forward, Vec3 up) {
     r = glm::normalize(r);
     const Vec3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f); // columns: the rotation's x, y and z axes
-    return glm::normalize(glm::quat_cast(m));
+    // A look along an axis is a whole quarter turn and lands on it, as the stored rotation will.
+    return exactRotation(glm::normalize(glm::quat_cast(m)));
 }
 
 float roundEven(float v) {

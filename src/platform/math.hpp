@@ -18,13 +18,26 @@ using Quat = glm::quat; // glm stores (x, y, z, w); its constructor takes (w, x,
 
 constexpr float kRadToDeg = 57.29578f; // the factor the screen-angle rule is defined with
 
-/// Rotation from Euler degrees: first about z, then x, then y, all in world axes (q = qy·qx·qz).
+/// Rotation from Euler degrees: first about z, then x, then y, all in world axes (q = qy·qx·qz);
+/// whole quarter turns give exact components (see exactRotation).
 Quat eulerToQuat(Vec3 degrees);
 /// Euler degrees of a rotation, each component normalised into 0..360 (thresholds ±0.0001 rad).
 /// Precondition: q has (close to) unit length; a non-unit q is read as it stands.
 Vec3 quatToEuler(Quat q);
 /// One angle into 0..360: +360 below -0.0001 rad, -360 above 360° - 0.0001 rad.
 float normalizeAngle(float degrees);
+
+/// Quaternion components within this of 0, ±1/2, ±√½ or ±1 are taken for a whole-quarter-turn
+/// rotation's: well above float noise (6e-8 near 0.7) and the drift of a float product, well below
+/// any turn meant (0.001° moves a component by 6e-6).
+inline constexpr double kQuarterTurnSnap = 1e-6;
+/// q kept at unit length. When every component lies within kQuarterTurnSnap of a value that a
+/// rotation made of whole quarter turns has (0, ±1/2, ±√½, ±1), those values exactly, so that
+/// chains of quarter turns never drift off what the path conditions compare; otherwise q itself,
+/// normalised in double once float products have drifted off unit length. Zero stays zero.
+Quat exactRotation(Quat q);
+/// The product a·b, multiplied in double, then exactRotation.
+Quat composeExact(Quat a, Quat b);
 
 /// Rotation of `degrees` about `axis` (need not be unit length; zero gives identity).
 Quat angleAxis(float degrees, Vec3 axis);

@@ -1,4 +1,5 @@
-// Transform placement, parenting and turns.
+// Transform placement, parenting and turns. Stored rotations go through exactRotation: unit
+// length, and whole quarter turns exact however they were reached.
 #include "platform/transform.hpp"
 
 #include "platform/engine.hpp"
@@ -34,7 +35,7 @@ void Transform::setLocalPosition(Vec3 p) {
     markChanged();
 }
 void Transform::setLocalRotation(Quat q) {
-    localRotation_ = q;
+    localRotation_ = exactRotation(q);
     markChanged();
 }
 void Transform::setLocalScale(Vec3 s) {
@@ -73,7 +74,8 @@ void Transform::setPosition(Vec3 p) {
 }
 
 void Transform::setRotation(Quat q) {
-    localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * q : q;
+    localRotation_ =
+        parent_ ? composeExact(glm::inverse(parent_->rotation()), q) : exactRotation(q);
     markChanged();
 }
 
@@ -84,17 +86,17 @@ void Transform::translate(Vec3 delta, Space space) {
 void Transform::rotate(Vec3 e, Space space) {
     const Quat turn = eulerToQuat(e);
     if (space == Space::Self)
-        setLocalRotation(localRotation_ * turn);
+        setLocalRotation(composeExact(localRotation_, turn));
     else
-        setRotation(turn * rotation());
+        setRotation(composeExact(turn, rotation()));
 }
 
 void Transform::rotateAround(Vec3 axis, float degrees, Space space) {
     const Quat turn = angleAxis(degrees, axis);
     if (space == Space::Self)
-        setLocalRotation(localRotation_ * turn);
+        setLocalRotation(composeExact(localRotation_, turn));
     else
-        setRotation(turn * rotation());
+        setRotation(composeExact(turn, rotation()));
 }
 
 bool Transform::isChildOf(const Transform& other) const {
@@ -126,7 +128,7 @@ void Transform::setParent(Transform* p, bool keepWorld) {
     else if (gameObject().isLive())
         e.roots_.push_back(this);
     if (keepWorld) {
-        localRotation_ = p ? glm::inverse(p->rotation()) * wr : wr;
+        localRotation_ = p ? composeExact(glm::inverse(p->rotation()), wr) : wr;
         localPosition_ = p ? p->inverseTransformPoint(wp) : wp;
         const Vec3 ps = p ? p->lossyScale() : Vec3(1, 1, 1);
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,

@@ -31,7 +31,9 @@ class Transform final : public Component {
     Vec3 lossyScale() const;
     void setPosition(Vec3 p);
     void setRotation(Quat q);
-    Vec3 eulerAngles() const { return quatToEuler(rotation()); }
+    /// The world rotation is a float product of the chain; one made of whole quarter turns lands on
+    /// them again before it is read, so a child of a turned pivot reads back exactly too.
+    Vec3 eulerAngles() const { return quatToEuler(exactRotation(rotation())); }
     void setEulerAngles(Vec3 e) { setRotation(eulerToQuat(e)); }
 
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }

@@ -314,7 +314,9 @@ void TweenManager::startStep(Sequence::Step& st) {
     case StepKind::RotateBy:
         if (Transform* t = asTransform(st.target)) {
             st.fromQ = t->rotation();
-            st.toQ = angleAxis(st.degrees, st.to3) * st.fromQ;
+            // Composed in double and landed on exact quarter-turn components: a float product
+            // here drifts, and a chain of key turns would read back 89.999985 instead of 90.
+            st.toQ = composeExact(angleAxis(st.degrees, st.to3), st.fromQ);
         }
         break;
     case StepKind::RotateTo:
