@@ -173,6 +173,7 @@ void Engine::destroy(GameObject& o) {
     if (o.destroyPending_) return;
     std::function<void(GameObject&)> mark = [&](GameObject& g) {
         g.destroyPending_ = true;
+        if (g.transform().colliders_ != 0) physics_->touch(g);
         for (Transform* ch : g.transform().children()) mark(ch->gameObject());
     };
     mark(o);
@@ -512,6 +513,10 @@ void Engine::physicsPhase() {
         }
         time_.deltaTime = saved;
         const std::vector<OverlapEvent> events = physics_->step(time_.fixedDeltaTime);
+        if (physics_->takeCapReached())
+            log_.write("physics: scene \"" + activeName_ + "\" has more than " +
+                       std::to_string(PhysicsWorld::kMaxOverlaps) +
+                       " trigger overlaps at once; the ones past that begin no hook");
         for (const OverlapEvent& ev : events) {
             GameObject& o = ev.trigger->gameObject();
             Collider& other = *ev.other;

@@ -36,6 +36,7 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     const bool was = activeInHierarchy_;
     if (now == was) return;
     activeInHierarchy_ = now;
+    if (transform_->colliders_ != 0) engine_->physics().touch(*this);
     if (now && live_) engine_->spawnObject(*this);
     // Copy: a spawn hook may re-parent children.
     const std::vector<Transform*> children = transform_->children();

@@ -48,8 +48,11 @@ class Collider : public Component {
         std::int32_t moved = -1; // in space->moved while it moved this step
         std::int32_t item = -1;  // in the space's tree (>= 0), or -2 - its place in the loose list
         std::int32_t leaf = -1;  // tree leaf holding the item
-        std::int32_t standIn = -1; // Bullet stand-in while a dynamic body is near
-        std::uint16_t group = 0;   // detail::Group while in the world, else 0
+        std::int32_t standIn = -1;   // Bullet stand-in while a dynamic body is near
+        std::int32_t pending = -1;   // in space->pending while it waits to be synced
+        std::int32_t asTrigger = -1; // first overlap in the book with this as trigger
+        std::int32_t asOther = -1;   // first overlap in the book with this as the other
+        std::uint16_t group = 0;     // detail::Group while in the world, else 0
         bool sphere = false;
         bool trigger = false; // its role while in the world
         bool onBody = false;  // a rigid body on the same object takes this collider as its shape
@@ -57,6 +60,14 @@ class Collider : public Component {
     };
     Body* body() const { return &body_; }
     ~Collider() override;
+
+    // The enabled flag goes through these, so that the physics world hears of the change; a
+    // collider whose fields, object or transform did not change costs a step nothing.
+    bool isEnabled() const { return Component::enabled; }
+    void setEnabled(bool on);
+    /// Tell the physics world that a field (centre, trigger flag, size, radius) was written.
+    /// Field writes through the reflection table (scene files, copies, the runner) call it.
+    void fieldsWritten();
 
     template <class T> static void reflectBase(TypeBuilder<T>& t) {
         t.field("center", &Collider::center).field("isTrigger", &Collider::isTrigger);
@@ -69,6 +80,7 @@ class Collider : public Component {
   private:
     friend class PhysicsWorld;
     friend struct detail::PhysicsSpace;
+    using Component::enabled; // setEnabled(): writes must reach the physics world
     mutable Body body_;
 };
 
@@ -119,7 +131,7 @@ class Rigidbody final : public Component {
 /// Precondition: every entry is set (an empty one is a content error; earlier ones keep the
 /// change).
 inline void setCollidersEnabled(const std::vector<Ref<Collider>>& list, bool on) {
-    for (const Ref<Collider>& c : list) c->enabled = on;
+    for (const Ref<Collider>& c : list) c->setEnabled(on);
 }
 
 struct RaycastHit {
@@ -155,8 +167,19 @@ class PhysicsWorld {
     /// (trigger, other) creation order, ends before begins.
     std::vector<OverlapEvent> step(float dt);
 
-    /// Every current overlap (trigger, other), for tests and the debug overlay.
+    /// Every current overlap (trigger, other), for tests and the debug overlay, sorted by
+    /// (trigger, other) creation order.
     std::vector<std::pair<Collider*, Collider*>> overlaps() const;
+
+    /// The most trigger overlaps the world keeps at once. A hostile level (thousands of
+    /// coincident triggers) would otherwise cost time and memory by the square of its triggers:
+    /// past the cap, new overlaps are not reported until the count falls below it again.
+    static constexpr std::size_t kMaxOverlaps = 250000;
+    /// Set when a step refused overlaps for the cap since the last call; clears it.
+    bool takeCapReached();
+
+    /// The colliders of `o` may have changed (activity, destruction): look at them next step.
+    void touch(const GameObject& o);
 
     // Called by the components themselves.
     void add(Collider& c);

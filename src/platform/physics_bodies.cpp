@@ -39,6 +39,12 @@ btTransform objectPlacement(const Transform& t) {
 }
 } // namespace
 
+void PhysicsSpace::setOnBody(Collider& c, bool on) {
+    if (c.body_.onBody == on) return;
+    c.body_.onBody = on; // its role changes with it
+    queue(c);
+}
+
 void PhysicsSpace::addBody(Rigidbody& r) {
     if (!r.body_) {
         r.body_ = std::make_shared<Rigidbody::Body>();
@@ -60,7 +66,7 @@ void PhysicsSpace::removeBody(Rigidbody& r) {
     takeOut(r);
     // Its colliders are plain colliders again.
     for (const auto& comp : r.gameObject().components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get())) c->body_.onBody = false;
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) setOnBody(*c, false);
     Rigidbody* last = bodies.back();
     bodies[b.index] = last;
     last->body_->index = b.index;
@@ -136,8 +142,8 @@ void PhysicsSpace::syncBody(Rigidbody& r, bool stepping) {
     for (const auto& comp : r.gameObject().components()) {
         auto* c = dynamic_cast<Collider*>(comp.get());
         if (!c || c->body_.space != this) continue;
-        c->body_.onBody = wanted && !c->isTrigger;
-        if (!wanted || c->isTrigger || !c->enabled) continue;
+        setOnBody(*c, wanted && !c->isTrigger);
+        if (!wanted || c->isTrigger || !c->isEnabled()) continue;
         if (!scaleRead) {
             scale = t.lossyScale();
             scaleRead = true;

@@ -3,6 +3,8 @@
 #include "platform/engine.hpp"
 #include "platform/physics_space.hpp"
 
+#include <algorithm>
+
 namespace qt {
 
 // ---- Components ---------------------------------------------------------------------------------
@@ -22,6 +24,16 @@ void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
         .field("isKinematic", &Rigidbody::isKinematic)
         .field("useGravity", &Rigidbody::useGravity)
         .property("velocity", [](const Rigidbody& r) { return r.velocity(); });
+}
+
+void Collider::setEnabled(bool on) {
+    if (Component::enabled == on) return;
+    Component::enabled = on;
+    fieldsWritten();
+}
+
+void Collider::fieldsWritten() {
+    if (body_.space) body_.space->queue(*this);
 }
 
 Collider::~Collider() {
@@ -64,11 +76,30 @@ std::vector<OverlapEvent> PhysicsWorld::step(float dt) {
 }
 
 std::vector<std::pair<Collider*, Collider*>> PhysicsWorld::overlaps() const {
+    std::vector<const detail::OverlapBook::Entry*> live;
+    live.reserve(space_->book.count);
+    for (const auto& e : space_->book.entries)
+        if (e.triggerCollider) live.push_back(&e);
+    std::sort(live.begin(), live.end(), [](auto* x, auto* y) {
+        return x->trigger != y->trigger ? x->trigger < y->trigger : x->other < y->other;
+    });
     std::vector<std::pair<Collider*, Collider*>> out;
-    out.reserve(space_->book.byTrigger.size());
-    for (const auto& e : space_->book.byTrigger)
-        if (e.triggerCollider) out.push_back({e.triggerCollider, e.otherCollider});
+    out.reserve(live.size());
+    for (const auto* e : live) out.push_back({e->triggerCollider, e->otherCollider});
     return out;
+}
+
+bool PhysicsWorld::takeCapReached() {
+    detail::PhysicsSpace& s = *space_;
+    const bool say = s.capRefused && !s.capSaid;
+    if (say) s.capSaid = true;
+    if (!s.capRefused && s.book.count < kMaxOverlaps) s.capSaid = false;
+    s.capRefused = false;
+    return say;
+}
+
+void PhysicsWorld::touch(const GameObject& o) {
+    space_->touch(o);
 }
 
 void PhysicsWorld::add(Collider& c) {

@@ -94,92 +94,107 @@ bool touches(const Collider::Body& a, const Collider::Body& b) {
 
 // ---- Book of overlaps ---------------------------------------------------------------------------
 
-namespace {
-using Entry = OverlapBook::Entry;
-bool byKey(const Entry& x, const Entry& y) {
-    return x.trigger != y.trigger ? x.trigger < y.trigger : x.other < y.other;
+std::int32_t OverlapBook::add(Collider& trigger, Collider& other) {
+    std::int32_t at = freeList;
+    if (at >= 0) {
+        freeList = entries[std::size_t(at)].nextOfTrigger;
+    } else {
+        at = std::int32_t(entries.size());
+        entries.emplace_back();
+    }
+    Entry& e = entries[std::size_t(at)];
+    Collider::Body& tb = *trigger.body();
+    Collider::Body& ob = *other.body();
+    e = Entry{trigger.sequence(),
+              other.sequence(),
+              &trigger,
+              &other,
+              -1,
+              tb.asTrigger,
+              -1,
+              ob.asOther,
+              0};
+    if (tb.asTrigger >= 0) entries[std::size_t(tb.asTrigger)].prevOfTrigger = at;
+    if (ob.asOther >= 0) entries[std::size_t(ob.asOther)].prevOfOther = at;
+    tb.asTrigger = at;
+    ob.asOther = at;
+    ++count;
+    return at;
 }
-} // namespace
 
-bool OverlapBook::has(std::uint64_t trigger, std::uint64_t other) const {
-    const Entry key{trigger, other, nullptr, nullptr};
-    auto it = std::lower_bound(byTrigger.begin(), byTrigger.end(), key, byKey);
-    return it != byTrigger.end() && it->trigger == trigger && it->other == other &&
-           it->triggerCollider;
-}
-
-void OverlapBook::drop(const Collider& c) {
-    const std::uint64_t s = c.sequence();
-    auto kill = [&](Entry& e) {
-        if (!e.triggerCollider) return;
-        e.triggerCollider = nullptr;
-        ++dead;
-    };
-    auto it =
-        std::lower_bound(byTrigger.begin(), byTrigger.end(), Entry{s, 0, nullptr, nullptr}, byKey);
-    for (; it != byTrigger.end() && it->trigger == s; ++it) kill(*it);
-    auto o = std::lower_bound(byOther.begin(), byOther.end(), std::make_pair(s, std::uint64_t(0)));
-    for (; o != byOther.end() && o->first == s; ++o) {
-        auto e = std::lower_bound(byTrigger.begin(), byTrigger.end(),
-                                  Entry{o->second, s, nullptr, nullptr}, byKey);
-        if (e != byTrigger.end() && e->trigger == o->second && e->other == s) kill(*e);
+void OverlapBook::remove(std::int32_t at) {
+    Entry& e = entries[std::size_t(at)];
+    if (e.prevOfTrigger >= 0)
+        entries[std::size_t(e.prevOfTrigger)].nextOfTrigger = e.nextOfTrigger;
+    else
+        e.triggerCollider->body()->asTrigger = e.nextOfTrigger;
+    if (e.nextOfTrigger >= 0) entries[std::size_t(e.nextOfTrigger)].prevOfTrigger = e.prevOfTrigger;
+    if (e.prevOfOther >= 0)
+        entries[std::size_t(e.prevOfOther)].nextOfOther = e.nextOfOther;
+    else
+        e.otherCollider->body()->asOther = e.nextOfOther;
+    if (e.nextOfOther >= 0) entries[std::size_t(e.nextOfOther)].prevOfOther = e.prevOfOther;
+    e = Entry{};
+    e.nextOfTrigger = freeList;
+    freeList = at;
+    if (--count == 0) {
+        // A level's worth of overlaps went with its scene: give the pool back.
+        entries = {};
+        freeList = -1;
     }
 }
 
-void OverlapBook::sweep() {
-    if (dead == 0) return;
-    std::erase_if(byTrigger, [](const Entry& e) { return !e.triggerCollider; });
-    byTrigger.shrink_to_fit();
-    reindex();
-    dead = 0;
-}
-
-void OverlapBook::reindex() {
-    byOther.clear();
-    byOther.reserve(byTrigger.size());
-    for (const Entry& e : byTrigger) byOther.push_back({e.other, e.trigger});
-    std::sort(byOther.begin(), byOther.end());
-    byOther.shrink_to_fit();
-}
-
-void OverlapBook::apply(const std::vector<Entry>& ends, const std::vector<Entry>& begins) {
-    if (ends.empty() && begins.empty()) return;
-    // A fresh list of the exact size: a level's worth of overlaps begins in one step, and the
-    // slack of a grown vector would be a good share of what the book holds.
-    std::vector<Entry> next;
-    next.reserve(byTrigger.size() - ends.size() + begins.size());
-    auto end = ends.begin();
-    auto begin = begins.begin();
-    for (const Entry& e : byTrigger) {
-        while (begin != begins.end() && byKey(*begin, e)) next.push_back(*begin++);
-        while (end != ends.end() && byKey(*end, e)) ++end;
-        if (end != ends.end() && !byKey(e, *end)) {
-            ++end; // this one ended
-            continue;
-        }
-        next.push_back(e);
-    }
-    while (begin != begins.end()) next.push_back(*begin++);
-    byTrigger = std::move(next);
-    reindex();
+void OverlapBook::drop(Collider& c) {
+    const Collider::Body& b = *c.body();
+    while (b.asTrigger >= 0) remove(b.asTrigger);
+    while (b.asOther >= 0) remove(b.asOther);
 }
 
 // ---- One step's changes -------------------------------------------------------------------------
 
+namespace {
+struct Change {
+    std::uint64_t trigger, other;
+    Collider* triggerCollider;
+    Collider* otherCollider;
+    std::int32_t entry; // in the book (ends), -1 (begins)
+};
+bool byKey(const Change& x, const Change& y) {
+    return x.trigger != y.trigger ? x.trigger < y.trigger : x.other < y.other;
+}
+// A mover's stored overlaps in one role, by the sequence of the collider on the other side.
+using Stored = std::vector<std::pair<std::uint64_t, std::int32_t>>;
+std::int32_t find(const Stored& s, std::uint64_t partner) {
+    auto it = std::lower_bound(s.begin(), s.end(), std::make_pair(partner, std::int32_t(-1)));
+    return it != s.end() && it->first == partner ? it->second : -1;
+}
+} // namespace
+
 std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
-    book.sweep();
-    std::vector<Entry> ends, begins;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> tested; // (trigger, other)
-    auto consider = [&](Collider& trigger, Collider& other, bool touching) {
-        const std::uint64_t t = trigger.sequence(), o = other.sequence();
-        tested.push_back({t, o});
-        const bool had = book.has(t, o);
-        if (touching && !had) begins.push_back({t, o, &trigger, &other});
-        if (!touching && had) ends.push_back({t, o, &trigger, &other});
-    };
+    // Only pairs with a collider that moved can change: each is looked at once, from its older
+    // mover, and the movers' stored overlaps that were not looked at (the pair's bounds parted,
+    // or a role changed) are over. The work is that of the movers' candidates and overlaps,
+    // whatever the rest of the level holds.
+    std::vector<Change> ends, begins;
+    const std::uint64_t stamp = stepCount;
+    auto roomFor = [&] { return book.count + begins.size() < PhysicsWorld::kMaxOverlaps; };
+    Stored asTrigger, asOther;
     for (Collider* m : moved) {
         const Collider::Body& mb = m->body_;
         if (!mb.inWorld()) continue;
+        asTrigger.clear();
+        asOther.clear();
+        for (std::int32_t e = mb.asTrigger; e >= 0; e = book.entries[std::size_t(e)].nextOfTrigger)
+            asTrigger.push_back({book.entries[std::size_t(e)].other, e});
+        for (std::int32_t e = mb.asOther; e >= 0; e = book.entries[std::size_t(e)].nextOfOther)
+            asOther.push_back({book.entries[std::size_t(e)].trigger, e});
+        // Past the cap, a mover with no overlaps can neither end nor begin one.
+        if (asTrigger.empty() && asOther.empty() && !roomFor()) {
+            capRefused = true;
+            continue;
+        }
+        std::sort(asTrigger.begin(), asTrigger.end());
+        std::sort(asOther.begin(), asOther.end());
         const std::uint64_t ms = m->sequence();
         auto want = [&](const Collider& o) {
             const Collider::Body& ob = o.body_;
@@ -188,43 +203,51 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
             return ob.moved < 0 || o.sequence() > ms;
         };
         tree.query(boundsOf(mb), want, [&](Collider& o) {
-            const bool touching = touches(mb, o.body_);
-            if (mb.trigger) consider(*m, o, touching);
-            if (o.body_.trigger) consider(o, *m, touching);
+            int touching = -1; // tested only when it matters
+            auto isTouching = [&] {
+                if (touching < 0) touching = touches(mb, o.body_) ? 1 : 0;
+                return touching == 1;
+            };
+            auto consider = [&](Collider& trigger, Collider& other, std::int32_t e) {
+                if (e >= 0) {
+                    book.entries[std::size_t(e)].looked = stamp;
+                    if (!isTouching())
+                        ends.push_back({trigger.sequence(), other.sequence(), &trigger, &other, e});
+                } else if (roomFor()) {
+                    if (isTouching())
+                        begins.push_back(
+                            {trigger.sequence(), other.sequence(), &trigger, &other, -1});
+                } else {
+                    capRefused = true;
+                }
+            };
+            const std::uint64_t os = o.sequence();
+            if (mb.trigger) consider(*m, o, find(asTrigger, os));
+            if (o.body_.trigger) consider(o, *m, find(asOther, os));
         });
     }
-    // A mover's stored overlap whose pair was not looked at has left that pair's bounds
-    // altogether (or changed its role): the overlap is over.
-    std::sort(tested.begin(), tested.end());
-    auto untested = [&](std::uint64_t t, std::uint64_t o) {
-        return !std::binary_search(tested.begin(), tested.end(), std::make_pair(t, o));
-    };
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> gone;
     for (Collider* m : moved) {
-        const std::uint64_t s = m->sequence();
-        auto it = std::lower_bound(book.byTrigger.begin(), book.byTrigger.end(),
-                                   Entry{s, 0, nullptr, nullptr}, byKey);
-        for (; it != book.byTrigger.end() && it->trigger == s; ++it)
-            if (untested(s, it->other)) gone.push_back({s, it->other});
-        auto o = std::lower_bound(book.byOther.begin(), book.byOther.end(),
-                                  std::make_pair(s, std::uint64_t(0)));
-        for (; o != book.byOther.end() && o->first == s; ++o)
-            if (untested(o->second, s)) gone.push_back({o->second, s});
-    }
-    std::sort(gone.begin(), gone.end());
-    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-    for (const auto& [t, o] : gone) {
-        auto it = std::lower_bound(book.byTrigger.begin(), book.byTrigger.end(),
-                                   Entry{t, o, nullptr, nullptr}, byKey);
-        ends.push_back(*it);
+        if (!m->body_.inWorld()) continue;
+        book.forEachOf(*m, [&](std::int32_t e) {
+            OverlapBook::Entry& en = book.entries[std::size_t(e)];
+            if (en.looked == stamp) return;
+            en.looked = stamp; // once, though both its colliders moved
+            ends.push_back({en.trigger, en.other, en.triggerCollider, en.otherCollider, e});
+        });
     }
     std::sort(ends.begin(), ends.end(), byKey);
     std::sort(begins.begin(), begins.end(), byKey);
     std::vector<OverlapEvent> out;
     out.reserve(ends.size() + begins.size());
-    for (const Entry& e : ends) out.push_back({false, e.triggerCollider, e.otherCollider});
-    for (const Entry& e : begins) out.push_back({true, e.triggerCollider, e.otherCollider});
-    book.apply(ends, begins);
+    for (const Change& e : ends) out.push_back({false, e.triggerCollider, e.otherCollider});
+    for (const Change& e : begins) out.push_back({true, e.triggerCollider, e.otherCollider});
+    for (const Change& e : ends) book.remove(e.entry);
+    // A level's worth of overlaps begins in the first step: room for exactly that, and later
+    // growth with little slack, as the pool is a good share of what a level at rest holds.
+    const std::size_t needed = book.count + begins.size();
+    if (needed > book.entries.capacity())
+        book.entries.reserve(std::max(needed, book.entries.capacity() / 8 * 9));
+    for (const Change& e : begins) book.add(*e.triggerCollider, *e.otherCollider);
     return out;
 }
 

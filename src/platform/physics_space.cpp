@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace qt::detail {
 
@@ -63,7 +65,8 @@ PhysicsSpace::~PhysicsSpace() {
         b.group = 0;
         b.standIn = -1;
         b.item = b.leaf = -1;
-        b.moved = b.index = -1;
+        b.moved = b.index = b.pending = -1;
+        b.asTrigger = b.asOther = -1;
         b.space = nullptr;
     }
     for (const auto& s : standIns) world.removeCollisionObject(&s->object);
@@ -84,12 +87,34 @@ void PhysicsSpace::addCollider(Collider& c) {
     b.space = this;
     b.index = std::int32_t(colliders.size());
     colliders.push_back(&c);
+    ++c.transform().colliders_;
+    queue(c);
+}
+
+void PhysicsSpace::queue(Collider& c) {
+    Collider::Body& b = c.body_;
+    if (b.space != this || b.pending >= 0) return;
+    b.pending = std::int32_t(pending.size());
+    pending.push_back(&c);
+}
+
+void PhysicsSpace::touch(const GameObject& o) {
+    for (const auto& comp : o.components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) queue(*c);
 }
 
 void PhysicsSpace::removeCollider(Collider& c) {
     Collider::Body& b = c.body_;
     if (b.space != this) return;
     takeOut(c);
+    --c.transform().colliders_;
+    if (b.pending >= 0) {
+        Collider* last = pending.back();
+        pending[std::size_t(b.pending)] = last;
+        last->body_.pending = b.pending;
+        pending.pop_back();
+        b.pending = -1;
+    }
     if (b.moved >= 0) {
         Collider* last = moved.back();
         moved[std::size_t(b.moved)] = last;
@@ -107,19 +132,54 @@ void PhysicsSpace::removeCollider(Collider& c) {
         tree.clear();
         colliders = {};
         moved = {};
+        pending = {};
     }
 }
 
 // ---- Colliders ----------------------------------------------------------------------------------
 
 void PhysicsSpace::syncColliders() {
-    for (std::size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i]);
+    // Only the colliders that heard of a change (their transform or an ancestor was written,
+    // their fields, object or body changed): the rest are synced already. They go in the order
+    // of the collider list, as a sync of every collider would take them, so that the tree and
+    // the stand-ins (and with them Bullet's order) come out the same.
+    std::sort(pending.begin(), pending.end(),
+              [](const Collider* x, const Collider* y) { return x->body_.index < y->body_.index; });
+    for (Collider* c : pending) {
+        c->body_.pending = -1;
+        syncCollider(*c);
+    }
+    pending.clear();
+    if (pending.capacity() > 1024) pending = {}; // a whole level joined in one step
+    Transform::endChangeSweep();
+#ifndef NDEBUG
+    checkNothingMissed();
+#endif
     if (tree.needsRebuild()) tree.rebuild(colliders);
+}
+
+bool PhysicsSpace::isSynced(const Collider& c) const {
+    const Collider::Body& b = c.body_;
+    if (!c.isEnabled() || !takesPart(c)) return !b.inWorld();
+    const int group = c.isTrigger ? kTrigger : (b.onBody ? kBodyPart : kSolid);
+    return b.inWorld() && group == b.group && c.transform().version() == b.version &&
+           dimsOf(c) == b.dims && c.center == b.center;
+}
+
+// Debug builds check that every change reached the world: a write that bypasses setEnabled,
+// fieldsWritten or the transform would leave a collider behind, silently.
+void PhysicsSpace::checkNothingMissed() const {
+    for (const Collider* c : colliders) {
+        if (isSynced(*c)) continue;
+        std::fprintf(stderr, "physics: collider on \"%s\" changed without telling the world\n",
+                     c->gameObject().name.c_str());
+        std::abort();
+    }
 }
 
 void PhysicsSpace::syncCollider(Collider& c) {
     Collider::Body& b = c.body_;
-    if (!c.enabled || !takesPart(c)) {
+    if (!c.isEnabled() || !takesPart(c)) {
         if (b.inWorld()) takeOut(c);
         return;
     }

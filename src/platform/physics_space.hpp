@@ -7,9 +7,12 @@
 // rigid bodies live in Bullet, and a solid collider gets a Bullet stand-in only while a dynamic
 // body is near it, so a level of thousands of blocks at rest costs neither Bullet memory nor time.
 //
-// Colliders that did not move since the last step are not looked at again: a pair of two of them
-// keeps the contact state it had (neither shape moved). Overlap changes are therefore read only
-// from the pairs of the colliders that moved, plus the stored overlaps of those colliders.
+// Colliders that did not change since the last step are not looked at at all. A write to a
+// transform pushes the change down its subtree once per step, queueing the colliders below it; a
+// collider's own changes (fields, enabled flag, activity, rigid body) queue it too. A step syncs
+// only the queued colliders. A pair of two colliders that did not move keeps the contact state it
+// had, so overlap changes are read only from the pairs of the colliders that moved, plus the
+// stored overlaps of those colliders, each found through the collider's own lists in the book.
 #pragma once
 
 #include "platform/physics.hpp"
@@ -114,26 +117,28 @@ struct StandIn {
     std::uint64_t lastNear = 0; // step count when a dynamic body was last near
 };
 
-/// The current overlaps, sorted both ways by creation order. Entries of colliders that left are
-/// marked dead and swept before the next use.
+/// The current overlaps: a pool of entries, each on two doubly linked lists (its trigger's and its
+/// other's, headed in the colliders' bodies). Adding or removing one costs the same whatever the
+/// book holds, and a collider's overlaps are found without a search.
 struct OverlapBook {
     struct Entry {
-        std::uint64_t trigger, other; // sequences
-        Collider* triggerCollider;    // nullptr once dead
-        Collider* otherCollider;
+        std::uint64_t trigger = 0, other = 0; // sequences
+        Collider* triggerCollider = nullptr;  // nullptr while the slot is free
+        Collider* otherCollider = nullptr;
+        std::int32_t prevOfTrigger = -1, nextOfTrigger = -1; // a free slot chains through next
+        std::int32_t prevOfOther = -1, nextOfOther = -1;
+        std::uint64_t looked = 0; // step in which its pair was last looked at
     };
-    std::vector<Entry> byTrigger;                                 // sorted by (trigger, other)
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> byOther; // (other, trigger), sorted
-    std::size_t dead = 0;
+    std::vector<Entry> entries;
+    std::int32_t freeList = -1;
+    std::size_t count = 0;
 
-    bool has(std::uint64_t trigger, std::uint64_t other) const;
-    /// Mark every overlap of `c` dead (it left the world: no end event).
-    void drop(const Collider& c);
-    void sweep();
-    /// Rebuild `byOther` from `byTrigger`.
-    void reindex();
-    /// Apply one step's changes; both lists sorted by (trigger, other), `ends` all present.
-    void apply(const std::vector<Entry>& ends, const std::vector<Entry>& begins);
+    std::int32_t add(Collider& trigger, Collider& other);
+    void remove(std::int32_t e);
+    /// Forget every overlap of `c` (it left the world: no end event).
+    void drop(Collider& c);
+    /// Calls `f(std::int32_t entry)` for every overlap of `c` in either role; `f` may not remove.
+    template <class F> void forEachOf(const Collider& c, F&& f) const;
 };
 
 } // namespace detail
@@ -169,11 +174,14 @@ struct PhysicsSpace {
 
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
-    std::vector<Collider*> moved; // moved (or joined) since the last step
+    std::vector<Collider*> moved;   // moved (or joined) since the last step
+    std::vector<Collider*> pending; // may have changed since the last sync: looked at next step
     ColliderTree tree;
     OverlapBook book;
     std::vector<std::unique_ptr<StandIn>> standIns;
     std::uint64_t stepCount = 0;
+    bool capRefused = false; // a step refused overlaps for the cap since the last report
+    bool capSaid = false;    // reported, and the book has not fallen below the cap since
 
     // Union of the bounds of solids that moved or left since the last step (to wake bodies).
     bool solidsChanged = false;
@@ -181,6 +189,9 @@ struct PhysicsSpace {
 
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
+    /// `c` may have changed: sync it at the next step.
+    void queue(Collider& c);
+    void touch(const GameObject& o);
     void addBody(Rigidbody& r);
     void removeBody(Rigidbody& r);
 
@@ -193,11 +204,14 @@ struct PhysicsSpace {
 
   private:
     void syncCollider(Collider& c);
+    bool isSynced(const Collider& c) const;
+    void checkNothingMissed() const;
     void takeOut(Collider& c);
     void markMoved(Collider& c);
     void noteSolidChange(const Aabb& box);
     void noteSolidChange(const btVector3& mn, const btVector3& mx);
     void syncBody(Rigidbody& r, bool stepping);
+    void setOnBody(Collider& c, bool on);
     void takeOut(Rigidbody& r);
     void rebuildBodyShape(Rigidbody& r, std::vector<ShapeKey> keys);
     void wakeBodies();
@@ -250,6 +264,12 @@ template <class M, class F> void ColliderTree::walk(M&& meets, F&& f) const {
         }
     }
     for (Collider* c : loose_) f(*c);
+}
+
+template <class F> void OverlapBook::forEachOf(const Collider& c, F&& f) const {
+    for (std::int32_t e = c.body()->asTrigger; e >= 0; e = entries[std::size_t(e)].nextOfTrigger)
+        f(e);
+    for (std::int32_t e = c.body()->asOther; e >= 0; e = entries[std::size_t(e)].nextOfOther) f(e);
 }
 
 template <class W, class F> void ColliderTree::query(const Aabb& box, W&& want, F&& f) const {

@@ -359,6 +359,10 @@ template <class T> class TypeBuilder {
         f.typeName = FieldCodec<V>::typeName();
         f.load = [m](void* self, const Json& j, LoadContext& c) {
             FieldCodec<V>::load(static_cast<T*>(self)->*m, j, c);
+            // Types that cache what their fields give (colliders in the physics world) hear of
+            // the write.
+            if constexpr (requires(T & t) { t.fieldsWritten(); })
+                static_cast<T*>(self)->fieldsWritten();
         };
         f.dump = [m](const void* self) {
             return FieldCodec<V>::dump(static_cast<const T*>(self)->*m);

@@ -14,7 +14,12 @@ std::uint64_t nextVersion() {
     static std::uint64_t v = 1;
     return ++v;
 }
+std::uint64_t changeSweep = 1;
 } // namespace
+
+void Transform::endChangeSweep() {
+    ++changeSweep;
+}
 
 const TypeInfo* Transform::typeInfo() const {
     return &typeInfoOf<Transform>();
@@ -22,6 +27,22 @@ const TypeInfo* Transform::typeInfo() const {
 
 void Transform::markChanged() {
     version_ = nextVersion();
+    if (pushedIn_ != changeSweep) pushChange();
+}
+
+void Transform::pushChange() {
+    // Depth first without recursion: a hostile level may nest deeply.
+    static thread_local std::vector<Transform*> stack;
+    const std::size_t base = stack.size();
+    stack.push_back(this);
+    while (stack.size() > base) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (t->pushedIn_ == changeSweep) continue;
+        t->pushedIn_ = changeSweep;
+        if (t->colliders_ != 0) t->engine().physics().touch(t->gameObject());
+        for (Transform* ch : t->children_) stack.push_back(ch);
+    }
 }
 
 std::uint64_t Transform::version() const {

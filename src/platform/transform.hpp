@@ -8,6 +8,10 @@
 
 namespace qt {
 
+namespace detail {
+struct PhysicsSpace;
+}
+
 enum class Space { Self, World };
 
 class Transform final : public Component {
@@ -69,10 +73,18 @@ class Transform final : public Component {
     /// Bumped on every change of this transform or any ancestor: lets caches (physics) skip work.
     std::uint64_t version() const;
 
+    /// Close the current change sweep: the next write to any transform pushes its subtree's
+    /// colliders to their physics world again. The physics world calls this after each sync.
+    static void endChangeSweep();
+
   private:
     friend class GameObject;
     friend class Engine;
+    friend struct detail::PhysicsSpace;
+    /// Bump the version and push the change down the subtree: every collider below learns that
+    /// it has to be synced, so that a physics step looks only at what changed.
     void markChanged();
+    void pushChange();
 
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
@@ -80,6 +92,11 @@ class Transform final : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 1;
+    // The change sweep in which this subtree was last pushed: a second write in the same sweep
+    // stops here, as every descendant has been pushed already (a child that joins later is
+    // pushed by its own re-parenting).
+    std::uint64_t pushedIn_ = 0;
+    std::uint32_t colliders_ = 0; // colliders of this object that sit in a physics world
 };
 
 } // namespace qt

@@ -156,7 +156,7 @@ TEST_F(PhysicsTest, LeavingByDisableDeactivateOrDestroyGivesNoEndAndReturningBeg
     };
     const std::vector<Case> cases = {
         {"collider disabled",
-         [](GameObject& m, GameObject&, bool on) { m.getComponent<Collider>()->enabled = on; },
+         [](GameObject& m, GameObject&, bool on) { m.getComponent<Collider>()->setEnabled(on); },
          true},
         {"object deactivated", [](GameObject& m, GameObject&, bool on) { m.setActive(on); }, true},
         {"parent deactivated", [](GameObject&, GameObject& h, bool on) { h.setActive(on); }, true},
@@ -195,9 +195,9 @@ TEST_F(PhysicsTest, DisabledTriggerLeavesSilentlyAndBeginsAgainWhenEnabled) {
     GameObject& zone = box("Zone", Vec3(0), Vec3(2), true);
     sphere("Ball", Vec3(0));
     EXPECT_EQ(step(), Lines{"begin Zone Ball"});
-    zone.getComponent<Collider>()->enabled = false;
+    zone.getComponent<Collider>()->setEnabled(false);
     EXPECT_EQ(steps(2), Lines{});
-    zone.getComponent<Collider>()->enabled = true;
+    zone.getComponent<Collider>()->setEnabled(true);
     EXPECT_EQ(step(), Lines{"begin Zone Ball"});
 }
 
@@ -261,7 +261,7 @@ TEST_F(PhysicsTest, ManyCollidersJoiningMovingAndLeavingKeepOverlapsAndRaysRight
     // Leavers: the front half goes.
     for (int i = 0; i < 150; ++i)
         e.physics().remove(*row[std::size_t(i)]->getComponent<Collider>());
-    row[299]->getComponent<Collider>()->enabled = false;
+    row[299]->getComponent<Collider>()->setEnabled(false);
     steps(1);
     EXPECT_EQ(firstHit(), "R200");
     // Joiners, one a step, each nearer the ray's origin than the last.
@@ -312,7 +312,7 @@ TEST_F(PhysicsTest, RayCastSeesMovesAtOnceAndStaysExactFarAway) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->gameObject().name, "Ball");
     EXPECT_FLOAT_EQ(hit->distance, 28);
-    ball.getComponent<Collider>()->enabled = false;
+    ball.getComponent<Collider>()->setEnabled(false);
     hit = e.physics().raycast(Vec3(0), Vec3(0, 0, 1));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->gameObject().name, "Block");

@@ -193,8 +193,8 @@ class Driver {
             if (!o->activeInHierarchy()) continue;
             const auto* box = o->getComponent<BoxCollider>();
             const auto* sphere = o->getComponent<SphereCollider>();
-            if ((box && box->enabled && !box->isTrigger) ||
-                (sphere && sphere->enabled && !sphere->isTrigger))
+            if ((box && box->isEnabled() && !box->isTrigger) ||
+                (sphere && sphere->isEnabled() && !sphere->isTrigger))
                 solid.push_back(o);
         }
         if (solid.empty()) return std::nullopt;
