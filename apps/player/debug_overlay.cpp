@@ -3,8 +3,8 @@
 
 #include "player/gl_renderer.hpp"
 
-#include "platform/camera.hpp"
 #include "platform/engine.hpp"
+#include "platform/pointer.hpp"
 #include "platform/reflect.hpp"
 
 #include <algorithm>
@@ -95,20 +95,16 @@ void drawFieldPanel(Renderer& r, Engine& e, Vec2 pointer) {
     const float size = 14, lineH = 17;
     const float width = std::max(100.0f, screen.x - 48);
     std::vector<std::string> lines;
-    Camera* cam = e.mainCamera();
-    if (cam) {
-        const Ray ray = cam->screenPointToRay(pointer, screen);
-        if (auto hit = e.physics().raycast(ray.origin, ray.direction, kInfinity)) {
-            GameObject& o = hit->collider->gameObject();
-            lines.push_back((o.id.empty() ? o.path() : "@" + o.id) + "  \"" + o.name + "\"");
-            for (const auto& c : o.components()) {
-                const TypeInfo* info = c->typeInfo();
-                if (!info || !info->constSelf) continue;
-                Json j = info->dump(info->constSelf(c.get()));
-                j["enabled"] = c->enabled;
-                for (auto& l : wrap(r.face(), info->name + " " + j.dump(), size, width))
-                    lines.push_back(l);
-            }
+    if (auto hit = screenHit(e, pointer)) {
+        GameObject& o = hit->collider->gameObject();
+        lines.push_back((o.id.empty() ? o.path() : "@" + o.id) + "  \"" + o.name + "\"");
+        for (const auto& c : o.components()) {
+            const TypeInfo* info = c->typeInfo();
+            if (!info || !info->constSelf) continue;
+            Json j = info->dump(info->constSelf(c.get()));
+            j["enabled"] = c->enabled;
+            for (auto& l : wrap(r.face(), info->name + " " + j.dump(), size, width))
+                lines.push_back(l);
         }
     }
     if (lines.empty()) lines.push_back("(nothing under the pointer)");

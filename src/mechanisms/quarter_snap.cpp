@@ -1,10 +1,10 @@
 // The quarter-turn snap, screen-angle and pivot helpers shared by rotar and siderotate.
 #include "mechanisms/quarter_snap.hpp"
 
-#include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/handle.hpp"
+#include "platform/pointer.hpp"
 #include "platform/transform.hpp"
 
 #include <algorithm>
@@ -30,13 +30,6 @@ Vec3 RotateAxisToNearestSide(Vec3 eulerAngles, Vec3 selectedAxis, float t) {
     for (int i = 0; i < 3; ++i)
         if (std::abs(target[i] - s[i]) < kLandingDistance) s[i] = target[i];
     return SetSelectedAxis(eulerAngles, s, selectedAxis);
-}
-
-float pointerAngleAbout(const Engine& engine, const Transform& pivot) {
-    const Camera* cam = engine.mainCamera();
-    if (!cam) throw ContentError("no main camera to project the pivot onto the screen");
-    const Vec3 s = cam->worldToScreenPoint(pivot.position(), engine.screenSize());
-    return screenAngle(engine.input().pointerPosition() - Vec2(s.x, s.y));
 }
 
 void beginDrag(const Engine& engine, const std::vector<Ref<GameObject>>& piv,

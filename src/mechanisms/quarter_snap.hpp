@@ -27,10 +27,6 @@ inline constexpr float kLandingDistance = 1e-3f;
 /// still bends the path of the others.
 Vec3 RotateAxisToNearestSide(Vec3 eulerAngles, Vec3 selectedAxis, float t);
 
-/// Screen angle (degrees, −180..180, counter-clockwise) of the pointer about `pivot` as the main
-/// camera sees it. Throws a ContentError when the scene has no camera.
-float pointerAngleAbout(const Engine& engine, const Transform& pivot);
-
 /// A rotator's drag start: each pivot in turn records its rotation and the pointer's angle about
 /// it, so with several pivots the last one's values remain.
 void beginDrag(const Engine& engine, const std::vector<Ref<GameObject>>& piv,

@@ -4,6 +4,7 @@
 #include "mechanisms/quarter_snap.hpp"
 #include "navigation/player_controller.hpp"
 #include "platform/engine.hpp"
+#include "platform/pointer.hpp"
 
 namespace qt {
 
@@ -36,7 +37,7 @@ void rotar::MouseDown() {
 void rotar::MouseHeld() {
     for (const Ref<GameObject>& p : piv) {
         Transform& tr = p->transform();
-        const float theta = snap::pointerAngleAbout(engine(), tr);
+        const float theta = pointerAngleAbout(engine(), tr);
         Quat q = angleAxis(theta - startAngle, tr.up());
         // Dropping z without renormalising is how the swept angle is isolated for a tilted pivot;
         // the read-out takes the shortened quaternion as it stands.

@@ -4,6 +4,7 @@
 #include "mechanisms/quarter_snap.hpp"
 #include "navigation/player_controller.hpp"
 #include "platform/engine.hpp"
+#include "platform/pointer.hpp"
 
 namespace qt {
 
@@ -29,7 +30,7 @@ void siderotate::MouseDown() {
 void siderotate::MouseHeld() {
     for (const Ref<GameObject>& p : piv) {
         Transform& tr = p->transform();
-        const float theta = snap::pointerAngleAbout(engine(), tr);
+        const float theta = pointerAngleAbout(engine(), tr);
         Quat q = angleAxis(theta - startAngle, tr.forward());
         q.x = 0.0f;
         q.y = 0.0f;

@@ -4,6 +4,7 @@
 
 #include "navigation/player_controller.hpp"
 #include "platform/engine.hpp"
+#include "platform/pointer.hpp"
 
 namespace qt {
 

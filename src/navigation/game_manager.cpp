@@ -5,8 +5,8 @@
 #include "flow/scene_order.hpp"
 #include "navigation/player_controller.hpp"
 #include "navigation/walkable.hpp"
-#include "platform/camera.hpp"
 #include "platform/engine.hpp"
+#include "platform/pointer.hpp"
 
 namespace qt {
 
@@ -72,22 +72,15 @@ void GameManager::RotateRightPivot() {
     engine().tweens().play(rotateTo(p, eulerToQuat(Vec3(0, 0, 90)), 0.6f).setEase(Ease::OutBack));
 }
 
-float GameManager::pointerAngle(Transform& pivot) const {
-    Camera* cam = engine().mainCamera();
-    if (!cam) throw ContentError("no main camera to place the pivot on screen");
-    const Vec3 s = cam->worldToScreenPoint(pivot.position(), engine().screenSize());
-    return screenAngle(input().pointerPosition() - Vec2(s.x, s.y));
-}
-
 void GameManager::MouseDown() {
     Transform& pivot = needMainPivot();
     OriginalRotation = pivot.rotation();
-    startAngle = pointerAngle(pivot);
+    startAngle = pointerAngleAbout(engine(), pivot);
 }
 
 void GameManager::MouseHeld() {
     Transform& pivot = needMainPivot();
-    const float a = pointerAngle(pivot) - startAngle;
+    const float a = pointerAngleAbout(engine(), pivot) - startAngle;
     const float y = quatToEuler(angleAxis(a, pivot.up())).y;
     pivot.setRotation(OriginalRotation * eulerToQuat(Vec3(0, -y, 0)));
 }

@@ -45,7 +45,6 @@ class GameManager final : public Behaviour {
     Transform* mainPivot() const;
     Transform& needMainPivot() const;
     void quarterTurn(Vec3 axis, float degrees);
-    float pointerAngle(Transform& pivot) const;
 };
 
 } // namespace qt

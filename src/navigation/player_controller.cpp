@@ -4,9 +4,9 @@
 #include "mechanisms/rotar.hpp"
 #include "navigation/player_position.hpp"
 #include "navigation/walkable.hpp"
-#include "platform/camera.hpp"
 #include "platform/debug_draw.hpp"
 #include "platform/engine.hpp"
+#include "platform/pointer.hpp"
 #include "platform/render.hpp"
 
 namespace qt {
@@ -33,13 +33,6 @@ void PlayerController::onTick() {
     if (transform().parent() != wanted) transform().setParent(wanted, true);
     // 4. Taps.
     if (input().pointerDown() && !walking) handleTap();
-}
-
-std::optional<RaycastHit> tapHit(const Engine& engine) {
-    const Camera* cam = engine.mainCamera();
-    if (!cam) throw ContentError("no main camera to cast the tap from");
-    const Ray ray = cam->screenPointToRay(engine.input().pointerPosition(), engine.screenSize());
-    return engine.physics().raycast(ray.origin, ray.direction, kInfinity);
 }
 
 void PlayerController::handleTap() {

@@ -3,21 +3,14 @@
 
 #include "navigation/route_search.hpp"
 #include "platform/behaviour.hpp"
-#include "platform/physics.hpp"
 
-#include <optional>
 #include <vector>
 
 namespace qt {
 
-class Engine;
 class rotar;
 class playerposition;
 class Walkable;
-
-/// What a tap at the pointer hits: the main camera's ray through it, with no length limit.
-/// Throws a ContentError when the scene has no camera.
-std::optional<RaycastHit> tapHit(const Engine& engine);
 
 class PlayerController final : public Behaviour {
     QT_COMPONENT(PlayerController)

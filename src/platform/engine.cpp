@@ -4,6 +4,7 @@
 #include "platform/animator.hpp"
 #include "platform/audio.hpp"
 #include "platform/camera.hpp"
+#include "platform/pointer.hpp"
 #include "platform/render.hpp"
 #include "platform/ui.hpp"
 
@@ -534,13 +535,11 @@ void Engine::inputPhase() {
     input_.beginFrame();
     if (input_.pointerDown()) {
         pressed_.reset();
-        if (Camera* cam = mainCamera()) {
-            const Ray ray = cam->screenPointToRay(input_.pointerPosition(), screenSize());
-            if (auto hit = physics_->raycast(ray.origin, ray.direction, kInfinity)) {
-                GameObject& o = hit->collider->gameObject();
-                pressed_ = Ref<GameObject>(&o);
-                forBehaviours(*this, o, "onPress", [](Behaviour& b) { b.onPress(); });
-            }
+        // A scene without a camera takes no presses; that is not a fault of any behaviour.
+        if (auto hit = screenHit(*this, input_.pointerPosition())) {
+            GameObject& o = hit->collider->gameObject();
+            pressed_ = Ref<GameObject>(&o);
+            forBehaviours(*this, o, "onPress", [](Behaviour& b) { b.onPress(); });
         }
     } else if (input_.pointerHeld()) {
         if (GameObject* o = pressed_.get())
