@@ -135,7 +135,7 @@ void BM_TapPath(benchmark::State& state) {
     for (auto _ : state) {
         e.tweens().kill(pc->transform());
         pc->finalPath.clear();
-        pc->walking = false;
+        pc->setWalking(false, *pc);
         pc->FindPath();
         benchmark::DoNotOptimize(pc->finalPath.data());
     }

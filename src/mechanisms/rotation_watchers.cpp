@@ -37,8 +37,8 @@ void checkRotation::onTick() {
     rndNum = roundEven(rotNum);
     const bool open = rndNum == check.y || rndNum == maybeNum;
     // Written every frame, open or closed, so this watcher has the last word while enabled.
-    walk1->path(w1).active = open;
-    walk2->path(w2).active = open;
+    walk1->setPathActive(w1, open, *this);
+    walk2->setPathActive(w2, open, *this);
 }
 
 void checkEuler::reflect(TypeBuilder<checkEuler>& t) {

@@ -20,7 +20,7 @@ void GameManager::applyPathConditions() {
         for (const Condition& c : pc.conditions)
             if (eulerEqual(c.conditionObject->eulerAngles(), c.eulerAngle)) ++holding;
         const bool open = holding == pc.conditions.size();
-        for (const SinglePath& p : pc.paths) p.block->path(p.index).active = open;
+        for (const SinglePath& p : pc.paths) p.block->setPathActive(p.index, open, *this);
     }
 }
 

@@ -4,6 +4,9 @@
 #include "navigation/route_search.hpp"
 #include "platform/behaviour.hpp"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace qt {
@@ -14,6 +17,7 @@ class Walkable;
 
 class PlayerController final : public Behaviour {
     QT_COMPONENT(PlayerController)
+    /// While the game runs, changed only through setWalking.
     bool walking = false;
     Ref<rotar> rot;
     Ref<playerposition> pp;
@@ -42,6 +46,11 @@ class PlayerController final : public Behaviour {
     /// The animator float "Blend" of the first animator on the heroine or below.
     float GetBlend();
     void SetBlend(float x);
+    /// Start or end a walk on behalf of `writer` (a route, a pusher): the one place `walking`
+    /// changes while the game runs.
+    void setWalking(bool on, const Component& writer);
+    /// "walking (Push)"-style: the state and who set it last, for the debug overlay.
+    std::string debugNote() const override;
 
     static void reflect(TypeBuilder<PlayerController>& t);
 
@@ -63,6 +72,9 @@ class PlayerController final : public Behaviour {
     std::vector<int> route_;
     std::size_t bound_ = 0;
     int start_ = -1, goal_ = -1;
+    // The graph copy is true while neither the scene's components nor any connection changed.
+    std::uint64_t graphComponents_ = ~std::uint64_t(0), graphPaths_ = 0;
+    std::string_view walkingWriter_;
 };
 
 } // namespace qt

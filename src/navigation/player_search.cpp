@@ -7,6 +7,10 @@
 namespace qt {
 
 void PlayerController::buildGraph() {
+    const std::uint64_t components = engine().componentChanges(), paths = Walkable::pathChanges();
+    if (components == graphComponents_ && paths == graphPaths_) return;
+    graphComponents_ = components;
+    graphPaths_ = paths;
     for (std::uint32_t slot : slots_) slotToBlock_[slot] = -1;
     slots_.clear();
     blocks_.clear();

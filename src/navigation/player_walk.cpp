@@ -18,7 +18,7 @@ Walkable& walkableOf(Transform& block) {
 
 void PlayerController::FollowPath() {
     Sequence& s = engine().tweens().sequence();
-    walking = true;
+    setWalking(true, *this);
     // From the last entry down to index 1: index 0 repeats the tapped block and is never walked.
     for (int i = int(finalPath.size()) - 1; i >= 1; --i) {
         Transform& b = *finalPath[std::size_t(i)];
@@ -38,7 +38,17 @@ void PlayerController::Clear() {
         if (Transform* t = r.get())
             if (auto* w = t->gameObject().getComponent<Walkable>()) w->previousBlock.reset();
     finalPath.clear();
-    walking = false;
+    setWalking(false, *this);
+}
+
+void PlayerController::setWalking(bool on, const Component& writer) {
+    walking = on;
+    walkingWriter_ = writer.typeName();
+}
+
+std::string PlayerController::debugNote() const {
+    if (walkingWriter_.empty()) return {};
+    return std::string(walking ? "walking (" : "standing (") + std::string(walkingWriter_) + ")";
 }
 
 void PlayerController::RayCastDown() {

@@ -22,11 +22,33 @@ Vec3 Walkable::GetWalkPoint() const {
     return q - up * s;
 }
 
-WalkPath& Walkable::path(int index) {
+const WalkPath& Walkable::path(int index) const {
     if (index < 0 || index >= int(possiblePaths.size()))
         throw ContentError("index " + std::to_string(index) + " outside possiblePaths (" +
                            std::to_string(possiblePaths.size()) + " entries)");
     return possiblePaths[std::size_t(index)];
+}
+
+void Walkable::setPathActive(int index, bool open, const Component& writer) {
+    path(index); // an index outside the list ends the caller's hook
+    WalkPath& p = possiblePaths[std::size_t(index)];
+    p.lastWriter = writer.typeName();
+    if (p.active == open) return; // watchers write every frame; only a change moves the count
+    p.active = open;
+    ++pathChanges_;
+}
+
+std::string Walkable::debugNote() const {
+    std::string out;
+    for (std::size_t i = 0; i < possiblePaths.size(); ++i) {
+        const WalkPath& p = possiblePaths[i];
+        if (p.lastWriter.empty()) continue;
+        if (!out.empty()) out += ", ";
+        out += "path " + std::to_string(i) + (p.active ? " open (" : " closed (");
+        out.append(p.lastWriter);
+        out += ")";
+    }
+    return out;
 }
 
 void Walkable::onDebugDraw(DebugDraw& draw) {

@@ -3,15 +3,21 @@
 
 #include "platform/behaviour.hpp"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace qt {
 
-/// One outgoing connection of a block.
+/// One outgoing connection of a block. While the game runs, `active` changes only through
+/// Walkable::setPathActive.
 struct WalkPath {
     QT_RECORD(WalkPath)
     Ref<Transform> target;
     bool active = true;
+    /// Type name of the component that last set `active` (the debug overlay shows it); not a field.
+    std::string_view lastWriter;
     static void reflect(TypeBuilder<WalkPath>& t);
 };
 
@@ -31,10 +37,21 @@ class Walkable final : public Behaviour {
     /// The walk point in world space, computed afresh from the block's current transform.
     Vec3 GetWalkPoint() const;
     /// Connection `index` of this block. Throws a ContentError when the index is outside the list.
-    WalkPath& path(int index);
+    const WalkPath& path(int index) const;
+    /// Open or close connection `index`, on behalf of `writer`: the one place a connection's state
+    /// changes while the game runs. Throws a ContentError when the index is outside the list.
+    void setPathActive(int index, bool open, const Component& writer);
+    /// Counts the connections opened or closed so far (in any scene): a copy of the walk graph
+    /// taken at one count is still true while the count stays.
+    static std::uint64_t pathChanges() { return pathChanges_; }
+    /// "path 0 open (checkRotation)"-style lines for the debug overlay.
+    std::string debugNote() const override;
 
     void onDebugDraw(DebugDraw& draw) override;
     static void reflect(TypeBuilder<Walkable>& t);
+
+  private:
+    static inline std::uint64_t pathChanges_ = 0;
 };
 
 } // namespace qt

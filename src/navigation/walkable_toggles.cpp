@@ -7,12 +7,12 @@
 namespace qt {
 
 void enableWalkable::onBegin() {
-    walk->path(walkNumber).active = false;
+    walk->setPathActive(walkNumber, false, *this);
 }
 
 void enableWalkable::onOverlapBegin(Collider& other) {
     if (!hasTag(other, "Player")) return;
-    walk->path(walkNumber).active = true;
+    walk->setPathActive(walkNumber, true, *this);
 }
 
 void enableWalkable::reflect(TypeBuilder<enableWalkable>& t) {
@@ -21,7 +21,7 @@ void enableWalkable::reflect(TypeBuilder<enableWalkable>& t) {
 
 void disableWalkable::onOverlapBegin(Collider& other) {
     if (!hasTag(other, "Player")) return;
-    walk->path(walkNumber).active = false;
+    walk->setPathActive(walkNumber, false, *this);
 }
 
 void disableWalkable::reflect(TypeBuilder<disableWalkable>& t) {

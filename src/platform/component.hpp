@@ -3,6 +3,7 @@
 
 #include "platform/ref.hpp"
 
+#include <string>
 #include <string_view>
 
 namespace qt {
@@ -35,6 +36,10 @@ class Component : public Object {
     /// Copy run-time state that is not a designer-set field when a template is copied (the
     /// animation controller, say). Fields are copied through the type's table.
     virtual void copyExtraFrom(const Component& /*src*/) {}
+
+    /// Run-time state the fields do not show (who last changed what), for the debug overlay's
+    /// panel; empty when there is none.
+    virtual std::string debugNote() const { return {}; }
 
   protected:
     /// Called once the component is attached (owner set), before any hook.

@@ -64,6 +64,7 @@ GameObject& Engine::createStaged(std::string name, Transform* parent) {
 }
 
 void Engine::registerComponent(Component& c) {
+    ++componentChanges_;
     c.sequence_ = nextSequence_++;
     allComponents_.push_back(&c);
     byType_[std::type_index(typeid(c))].push_back(&c);
@@ -172,6 +173,7 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent,
 
 void Engine::destroy(GameObject& o) {
     if (o.destroyPending_) return;
+    ++componentChanges_;
     std::function<void(GameObject&)> mark = [&](GameObject& g) {
         g.destroyPending_ = true;
         if (g.transform().colliders_ != 0) physics_->touch(g);
@@ -220,6 +222,7 @@ void Engine::flushDestroys() {
         if (c->gameObject().live_) c->onDetach();
     }
     eraseIn(allComponents_, deadComponents);
+    ++componentChanges_;
     for (auto& [t, v] : byType_) eraseIn(v, deadComponents);
     eraseIn(tickList_, deadComponents);
     eraseIn(physicsList_, deadComponents);

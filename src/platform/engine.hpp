@@ -212,6 +212,9 @@ class Engine {
     void drawDebug();
 
     std::size_t behaviourCount() const { return tickList_.size(); }
+    /// Counts components attached and detached and objects marked for destroy: what a cache of
+    /// "every component of a type" keys on.
+    std::uint64_t componentChanges() const { return componentChanges_; }
     GameObject* pressedObject() const { return pressed_.get(); }
 
   private:
@@ -279,6 +282,7 @@ class Engine {
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
     bool listsDirty_ = false;
+    std::uint64_t componentChanges_ = 0;
     std::uint64_t nextSequence_ = 1;
 
     struct QueuedAction {

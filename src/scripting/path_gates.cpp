@@ -8,14 +8,14 @@
 namespace qt {
 
 void Walk1::onBegin() {
-    walk1->path(w1).active = false;
-    walk2->path(w2).active = false;
+    walk1->setPathActive(w1, false, *this);
+    walk2->setPathActive(w2, false, *this);
 }
 
 void Walk1::onTick() {
     const bool near = markersNear(*p1, *p2, distNum);
-    walk1->path(w1).active = near;
-    walk2->path(w2).active = near;
+    walk1->setPathActive(w1, near, *this);
+    walk2->setPathActive(w2, near, *this);
 }
 
 void Walk1::reflect(TypeBuilder<Walk1>& t) {
@@ -30,7 +30,7 @@ void Walk1::reflect(TypeBuilder<Walk1>& t) {
 
 void go::onBegin() {
     isGo = false;
-    w->path(pNum).active = false;
+    w->setPathActive(pNum, false, *this);
 }
 
 void go::onOverlapBegin(Collider& other) {
@@ -39,7 +39,7 @@ void go::onOverlapBegin(Collider& other) {
 
 void go::onTick() {
     if (!isGo || !r->isReady) return;
-    w->path(pNum).active = true;
+    w->setPathActive(pNum, true, *this);
     anim->setTrigger(animName);
 }
 

@@ -18,7 +18,7 @@ void Push::onOverlapBegin(Collider& other) {
     if (!hasTag(other, "Player") || pushed) return;
     p2->setActive(p2Active2);
     player->setActive(false);
-    pc->walking = true;
+    pc->setWalking(true, *this);
     pushed = true;
     move = true;
 }
@@ -52,7 +52,7 @@ void PushStop::onOverlapBegin(Collider& other) {
     pot->num = 0;
     pot->num1 = 0;
     pot->num2 = 0;
-    pot->pc->walking = false;
+    pot->pc->setWalking(false, *this);
     pushed = true;
 }
 
