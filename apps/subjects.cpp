@@ -114,13 +114,14 @@ Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& 
     case K::AppQuit:
         return engine.quitRequested();
     case K::AppOpened:
-        return engine.lastOpenedUrl().empty() ? Json(nullptr) : Json(engine.lastOpenedUrl());
+        return engine.app().lastOpenedUrl().empty() ? Json(nullptr)
+                                                    : Json(engine.app().lastOpenedUrl());
     case K::MixerVolume: {
         AudioMixer* m = engine.mixer();
         return m ? floatJson(m->getFloat("volume")) : Json(nullptr);
     }
     case K::Quality:
-        return engine.qualityLevel();
+        return engine.app().qualityLevel();
     case K::Log:
         return nullptr;
     case K::Object:

@@ -64,8 +64,8 @@ std::filesystem::path uiFontPath() {
 
 // The quality level's share of the full effects (1 at the top level), clamped to the level list.
 float qualityShare(const Engine& e) {
-    const int levels = std::max<int>(1, int(e.qualityNames.size()));
-    const int q = std::clamp(e.qualityLevel(), 0, levels - 1);
+    const int levels = std::max<int>(1, int(e.app().qualityNames.size()));
+    const int q = std::clamp(e.app().qualityLevel(), 0, levels - 1);
     return float(q + 1) / float(levels);
 }
 
@@ -153,7 +153,7 @@ void App::boot() {
     engine_ = std::make_unique<Engine>(cfg);
     installGame(*engine_, game_, loader_);
     engine_->audioBackend = audio_.get();
-    engine_->urlOpener = [this](const std::string& url) { openUrl(url); };
+    engine_->app().urlOpener = [this](const std::string& url) { openUrl(url); };
     output_.attach(*engine_, loader_, [this] {
         ui_.reset();
         particles_.clear();

@@ -235,10 +235,10 @@ bool ContentLoader::load(Engine& engine, int index, const SceneEntry& entry, std
 void installGame(Engine& engine, const GameFile& game, ContentLoader& loader) {
     registerAllTypes();
     engine.setBuildList(game.scenes, &loader);
-    engine.pages = game.pages;
+    engine.app().pages = game.pages;
     if (game.screen) engine.setScreenSize(*game.screen);
-    if (!game.qualityLevels.empty()) engine.qualityNames = game.qualityLevels;
-    if (game.quality) engine.setQualityLevel(*game.quality);
+    if (!game.qualityLevels.empty()) engine.app().qualityNames = game.qualityLevels;
+    if (game.quality) engine.app().setQualityLevel(*game.quality);
 }
 
 } // namespace qt

@@ -52,12 +52,12 @@ void MainMenuManager::ZarvoBack() {
 void MainMenuManager::openPage(const std::string& key) {
     // The addresses are product data from the game file, not designer wiring: a missing one is
     // reported and nothing opens. openUrl itself refuses anything but http and https.
-    const auto it = engine().pages.find(key);
-    if (it == engine().pages.end()) {
+    const auto it = engine().app().pages.find(key);
+    if (it == engine().app().pages.end()) {
         log("no address for page \"" + key + "\" in the game file");
         return;
     }
-    engine().openUrl(it->second);
+    engine().app().openUrl(it->second);
 }
 
 void MainMenuManager::InstaPress() {

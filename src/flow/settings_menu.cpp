@@ -11,7 +11,7 @@ void SettingsMenu::SetVolume(float volume) {
 }
 
 void SettingsMenu::SetQuality(int qualityIndex) {
-    engine().setQualityLevel(qualityIndex);
+    engine().app().setQualityLevel(qualityIndex);
 }
 
 void SettingsMenu::reflect(TypeBuilder<SettingsMenu>& t) {

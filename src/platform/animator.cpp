@@ -1,7 +1,9 @@
-// Animator parameters, the controller field and the Animator's public actions.
+// Animator parameters, the controller field, the Animator's public actions and the frame's
+// animation pass.
 #include "platform/animator.hpp"
 
 #include "platform/animation_controller.hpp"
+#include "platform/engine.hpp"
 #include "platform/handle.hpp"
 
 namespace qt {
@@ -37,6 +39,19 @@ void Animator::copyExtraFrom(const Component& src) {
     const auto& a = static_cast<const Animator&>(src);
     controller =
         a.controller ? std::shared_ptr<AnimationController>(a.controller->clone()) : nullptr;
+}
+
+void animationPhase(Engine& engine) {
+    // By index, up to the count at the start: an animation event may add animators, which wait
+    // for the next frame, and the list is not copied every frame for that.
+    const std::vector<Component*>& animators = engine.componentsOfExactType<Animator>();
+    const std::size_t n = animators.size();
+    for (std::size_t i = 0; i < n && i < animators.size(); ++i) {
+        auto* a = static_cast<Animator*>(animators[i]);
+        if (a && a->controller && a->enabled && a->gameObject().activeInHierarchy())
+            engine.dispatch(*a, "animation",
+                            [&] { a->controller->update(*a, engine.time().deltaTime); });
+    }
 }
 
 void Animator::reflect(TypeBuilder<Animator>& t) {

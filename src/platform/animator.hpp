@@ -68,4 +68,8 @@ class Animator final : public Component {
     std::map<std::string, bool> pendingTriggers_;
 };
 
+/// The frame's animation pass, after the tweens: each enabled Animator with a controller on an
+/// active object advances it by the frame's time, under the dispatcher (hook "animation").
+void animationPhase(Engine& engine);
+
 } // namespace qt

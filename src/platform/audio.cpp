@@ -1,4 +1,4 @@
-// Audio sources and the mixer.
+// Audio sources, the mixer and the frame's audio pass.
 #include "platform/audio.hpp"
 
 #include "platform/engine.hpp"
@@ -28,9 +28,24 @@ bool AudioSource::isPlaying() const {
     return engine().time().realtime - startedAt_ < length_ / p;
 }
 
+void AudioSource::onActivate() {
+    if (playOnAwake && enabled && playCount_ == 0) play();
+}
+
 void AudioSource::onDetach() {
     if (playing_ && engine().audioBackend) engine().audioBackend->stop(*this);
     playing_ = false;
+}
+
+void audioPhase(Engine& engine) {
+    AudioBackend* backend = engine.audioBackend;
+    if (!backend) return;
+    const std::vector<Component*>& sources = engine.componentsOfExactType<AudioSource>();
+    if (sources.empty()) return;
+    AudioMixer* m = engine.mixer();
+    const float v = m ? m->getFloat("volume") : 0.0f;
+    for (Component* c : sources)
+        if (auto* s = static_cast<AudioSource*>(c); s && s->isPlaying()) backend->update(*s, v);
 }
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {

@@ -44,6 +44,7 @@ class AudioSource final : public Component {
 
   protected:
     void onDetach() override;
+    void onActivate() override;
 
   private:
     friend class Engine;
@@ -53,6 +54,10 @@ class AudioSource final : public Component {
     int playCount_ = 0;
     int stopCount_ = 0;
 };
+
+/// The frame's audio pass, after the animators: with a backend, every playing source hands it
+/// its volume, pitch and the master volume.
+void audioPhase(Engine& engine);
 
 template <> struct FieldCodec<std::map<std::string, float>> {
     static std::string typeName() { return "named numbers"; }

@@ -1,4 +1,4 @@
-// Behaviour conveniences over the engine.
+// Behaviour conveniences over the engine, and the lifecycle hooks it turns into onSpawn and onUi*.
 #include "platform/behaviour.hpp"
 
 #include "platform/engine.hpp"
@@ -20,6 +20,27 @@ void Behaviour::log(std::string line) const {
 }
 void Behaviour::callLater(const std::string& action, float delay) {
     engine().scheduleCall(*this, action, delay);
+}
+
+void Behaviour::onActivate() {
+    if (spawned_) return;
+    spawned_ = true;
+    engine().dispatch(*this, "onSpawn", [this] { onSpawn(); });
+}
+
+void Behaviour::onUiEvent(UiEvent e) {
+    if (!spawned_ || !isActiveAndEnabled()) return;
+    switch (e) {
+    case UiEvent::Click:
+        engine().dispatch(*this, "onUiClick", [this] { onUiClick(); });
+        break;
+    case UiEvent::HoverIn:
+        engine().dispatch(*this, "onUiHoverIn", [this] { onUiHoverIn(); });
+        break;
+    case UiEvent::HoverOut:
+        engine().dispatch(*this, "onUiHoverOut", [this] { onUiHoverOut(); });
+        break;
+    }
 }
 
 } // namespace qt

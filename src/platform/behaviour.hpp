@@ -54,6 +54,8 @@ class Behaviour : public Component {
 
   private:
     friend class Engine;
+    void onActivate() final;
+    void onUiEvent(UiEvent e) final;
     bool spawned_ = false;
     bool begun_ = false;
     bool tickOverridden_ = true;

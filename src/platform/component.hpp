@@ -13,6 +13,8 @@ class Transform;
 class Engine;
 struct TypeInfo;
 
+enum class UiEvent { Click, HoverIn, HoverOut };
+
 class Component : public Object {
   public:
     ~Component() override = default;
@@ -46,6 +48,12 @@ class Component : public Object {
     virtual void onAttach() {}
     /// Called just before the component is destroyed, while its owner still exists.
     virtual void onDetach() {}
+    /// Called whenever the object becomes active in the hierarchy (at load, at copy, on
+    /// activation) and when a component joins an active object: a sound or an effect that plays on
+    /// awake starts at the first one; a behaviour turns its first one into onSpawn.
+    virtual void onActivate() {}
+    /// A UI pointer event on the component's object, at the frame's input step (a button's click).
+    virtual void onUiEvent(UiEvent /*e*/) {}
 
   private:
     friend class GameObject;

@@ -5,11 +5,8 @@
 #include "platform/audio.hpp"
 #include "platform/camera.hpp"
 #include "platform/pointer.hpp"
-#include "platform/render.hpp"
-#include "platform/ui.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -79,16 +76,7 @@ void Engine::registerComponent(Component& c) {
 void Engine::spawnObject(GameObject& o) {
     // Index loop: a spawn hook may add components.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        Component* c = o.components_[i].get();
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
-            if (b->spawned_) continue;
-            b->spawned_ = true;
-            dispatch(*b, "onSpawn", [b] { b->onSpawn(); });
-        } else if (auto* a = dynamic_cast<AudioSource*>(c)) {
-            if (a->playOnAwake && a->enabled && a->playCount() == 0) a->play();
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
-            if (p->playOnAwake && p->playCount() == 0) p->play();
-        }
+        o.components_[i]->onActivate();
         if (!o.activeInHierarchy_) return; // a hook deactivated it
     }
 }
@@ -298,26 +286,6 @@ AudioMixer* Engine::mixer() {
     return findObjectOfType<AudioMixer>(true);
 }
 
-bool Engine::openUrl(const std::string& url) {
-    auto lower = [](std::string s) {
-        for (char& ch : s) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-        return s;
-    };
-    const std::string head = lower(url.substr(0, 8));
-    const bool schemeOk = head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
-    const std::size_t schemeLen = head.rfind("https://", 0) == 0 ? 8 : 7;
-    bool clean = url.size() > schemeLen;
-    for (unsigned char ch : url)
-        if (ch <= 0x20 || ch == 0x7f) clean = false;
-    if (!schemeOk || !clean) {
-        log_.write("refused to open address \"" + url + "\": only http and https addresses open");
-        return false;
-    }
-    lastOpenedUrl_ = url;
-    if (urlOpener) urlOpener(url);
-    return true;
-}
-
 // ---- Scenes -------------------------------------------------------------------------------------
 
 void Engine::setBuildList(std::vector<SceneEntry> scenes, SceneLoader* loader) {
@@ -425,32 +393,10 @@ void Engine::step(float dt) {
     beginPhase();     // 4
     tickPhase();      // 5
     schedulerPhase(); // 6
-    // 7. tweens, then content animation
+    // 7. tweens, then content animation and sound
     tweens_->update(time_.deltaTime, std::uint64_t(time_.frame));
-    {
-        auto it = byType_.find(std::type_index(typeid(Animator)));
-        if (it != byType_.end()) {
-            // By index, up to the count at the start: an animation event may add animators, which
-            // wait for the next frame, and the list is not copied every frame for that.
-            const std::vector<Component*>& animators = it->second;
-            const std::size_t n = animators.size();
-            for (std::size_t i = 0; i < n && i < animators.size(); ++i) {
-                auto* a = static_cast<Animator*>(animators[i]);
-                if (a && a->controller && a->enabled && a->gameObject().activeInHierarchy())
-                    dispatch(*a, "animation", [&] { a->controller->update(*a, time_.deltaTime); });
-            }
-        }
-    }
-    if (audioBackend) {
-        auto it = byType_.find(std::type_index(typeid(AudioSource)));
-        if (it != byType_.end()) {
-            AudioMixer* m = mixer();
-            const float v = m ? m->getFloat("volume") : 0.0f;
-            for (Component* c : it->second)
-                if (auto* s = static_cast<AudioSource*>(c); s && s->isPlaying())
-                    audioBackend->update(*s, v);
-        }
-    }
+    animationPhase(*this);
+    audioPhase(*this);
     // 8. destroys, scene load, settings
     flushDestroys();
     compactLists();
@@ -555,37 +501,16 @@ void Engine::inputPhase() {
     std::vector<QueuedUi> ui;
     ui.swap(queuedUi_);
     for (const QueuedUi& q : ui)
-        if (auto* o = static_cast<GameObject*>(handles::resolve(q.object))) deliverUi(*o, q.event);
+        if (auto* o = static_cast<GameObject*>(handles::resolve(q.object));
+            o && o->activeInHierarchy() && o->live_)
+            // Index loop: a handler may add components, which take this event too.
+            for (std::size_t i = 0; i < o->components_.size(); ++i)
+                o->components_[i]->onUiEvent(q.event);
     std::vector<QueuedAction> actions;
     actions.swap(queuedActions_);
     for (QueuedAction& q : actions)
         if (auto* c = static_cast<Component*>(handles::resolve(q.component)))
             invokeAction(*c, *q.action, q.arg);
-}
-
-void Engine::deliverUi(GameObject& element, UiEvent e) {
-    if (!element.activeInHierarchy() || !element.live_) return;
-    for (std::size_t i = 0; i < element.components_.size(); ++i) {
-        Component* c = element.components_[i].get();
-        if (auto* button = dynamic_cast<Button*>(c)) {
-            if (e == UiEvent::Click && button->interactable && button->enabled)
-                dispatch(*button, "onClick", [&] { button->onClick.invoke(*this); });
-            continue;
-        }
-        auto* b = dynamic_cast<Behaviour*>(c);
-        if (!b || !b->spawned_ || !b->isActiveAndEnabled()) continue;
-        switch (e) {
-        case UiEvent::Click:
-            dispatch(*b, "onUiClick", [b] { b->onUiClick(); });
-            break;
-        case UiEvent::HoverIn:
-            dispatch(*b, "onUiHoverIn", [b] { b->onUiHoverIn(); });
-            break;
-        case UiEvent::HoverOut:
-            dispatch(*b, "onUiHoverOut", [b] { b->onUiHoverOut(); });
-            break;
-        }
-    }
 }
 
 void Engine::tickPhase() {

@@ -10,12 +10,14 @@
 //   4. onBegin for behaviours that have not begun (objects made during this frame wait a frame).
 //   5. onTick of every enabled behaviour on an active object, in scene (creation) order.
 //   6. due scheduled calls, in due-time then request order.
-//   7. tweens advance; completed sequences are dropped; animation controllers advance.
+//   7. tweens advance; completed sequences are dropped; animation controllers advance
+//      (animationPhase, animator.cpp); playing sounds update (audioPhase, audio.cpp).
 //   8. deferred destroys; then a requested scene load replaces the scene; settings flush.
 // A synchronous load requested in frame f is in place for frame f + 1, an asynchronous one for f
 // + 2.
 #pragma once
 
+#include "platform/app_services.hpp"
 #include "platform/behaviour.hpp"
 #include "platform/debug_draw.hpp"
 #include "platform/input.hpp"
@@ -64,8 +66,6 @@ struct EngineConfig {
     std::uint64_t seed = 0;
 };
 
-enum class UiEvent { Click, HoverIn, HoverOut };
-
 class Engine {
   public:
     explicit Engine(EngineConfig config);
@@ -97,23 +97,9 @@ class Engine {
     // App.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
-    /// Open an external address: only http and https, never through a shell. A refused address is
-    /// logged and nothing opens. Returns whether it was opened.
-    bool openUrl(const std::string& url);
-    const std::string& lastOpenedUrl() const { return lastOpenedUrl_; }
-    /// How addresses are really opened (the player starts the desktop's opener); headless: none.
-    std::function<void(const std::string&)> urlOpener;
-
-    /// External addresses the game file names under "pages" ("photo", "social").
-    std::map<std::string, std::string> pages;
-
-    // Rendering switches.
-    int qualityLevel() const { return quality_; }
-    /// Handed over unchanged; the player clamps it to its list when it renders.
-    void setQualityLevel(int index) { quality_ = index; }
-    std::vector<std::string> qualityNames{"Low", "Medium", "High"};
-    void refreshEnvironmentLighting() { ++environmentRefreshes_; }
-    int environmentRefreshes() const { return environmentRefreshes_; }
+    /// Pages and their opener, quality names and level, environment refreshes.
+    AppServices& app() { return app_; }
+    const AppServices& app() const { return app_; }
 
     // ---- Objects
     // ---------------------------------------------------------------------------------
@@ -212,6 +198,14 @@ class Engine {
     void drawDebug();
 
     std::size_t behaviourCount() const { return tickList_.size(); }
+    /// Every registered component of exactly type T, in attachment order, whatever its object's
+    /// flags: the list a per-type frame pass (animationPhase, audioPhase) walks.
+    template <class T> const std::vector<Component*>& componentsOfExactType() const {
+        static_assert(std::is_final_v<T>, "the index holds exact types");
+        static const std::vector<Component*> none;
+        auto it = byType_.find(std::type_index(typeid(T)));
+        return it == byType_.end() ? none : it->second;
+    }
     /// Counts components attached and detached and objects marked for destroy: what a cache of
     /// "every component of a type" keys on.
     std::uint64_t componentChanges() const { return componentChanges_; }
@@ -237,7 +231,6 @@ class Engine {
     void schedulerPhase();
     void reportContentError(Component& c, const char* hook, const std::string& what,
                             const void* refAddress);
-    void deliverUi(GameObject& element, UiEvent e);
     template <class T, class F> void visitComponents(F&& f) const {
         auto visible = [](const Component* c) {
             const GameObject& o = c->gameObject();
@@ -259,6 +252,7 @@ class Engine {
     Time time_;
     Input input_;
     Log log_;
+    AppServices app_{log_};
     Random random_;
     DebugDraw debugDraw_;
     Scheduler scheduler_;
@@ -308,9 +302,6 @@ class Engine {
 
     double physicsAccumulator_ = 0;
     bool quitRequested_ = false;
-    std::string lastOpenedUrl_;
-    int quality_ = 2;
-    int environmentRefreshes_ = 0;
 };
 
 } // namespace qt

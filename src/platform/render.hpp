@@ -55,6 +55,11 @@ class ParticleSystem final : public Component {
 
     static void reflect(TypeBuilder<ParticleSystem>& t);
 
+  protected:
+    void onActivate() override {
+        if (playOnAwake && playCount_ == 0) play();
+    }
+
   private:
     bool playing_ = false;
     int playCount_ = 0;

@@ -12,6 +12,11 @@ void Button::reflect(TypeBuilder<Button>& t) {
     t.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
 }
 
+void Button::onUiEvent(UiEvent e) {
+    if (e == UiEvent::Click && interactable && enabled)
+        engine().dispatch(*this, "onClick", [this] { onClick.invoke(engine()); });
+}
+
 void Image::reflect(TypeBuilder<Image>& t) {
     reflectBase(t);
     t.field("color", &Image::color);

@@ -25,6 +25,9 @@ class Button final : public UiElement {
     bool interactable = true;
     Event onClick;
     static void reflect(TypeBuilder<Button>& t);
+
+  protected:
+    void onUiEvent(UiEvent e) override;
 };
 
 class Image final : public UiElement {

@@ -6,7 +6,7 @@
 namespace qt {
 
 void Test::onBegin() {
-    engine().refreshEnvironmentLighting();
+    engine().app().refreshEnvironmentLighting();
 }
 
 } // namespace qt

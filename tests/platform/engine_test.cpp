@@ -202,14 +202,14 @@ TEST_F(EngineTest, LoadsOutsideTheBuildListAreRefused) {
 
 TEST_F(EngineTest, ExternalAddressesOpenOnlyForHttpAndHttps) {
     std::vector<std::string> opened;
-    engine->urlOpener = [&](const std::string& u) { opened.push_back(u); };
-    EXPECT_TRUE(engine->openUrl("https://photo.example.org/studio"));
-    EXPECT_TRUE(engine->openUrl("HTTP://example.org"));
+    engine->app().urlOpener = [&](const std::string& u) { opened.push_back(u); };
+    EXPECT_TRUE(engine->app().openUrl("https://photo.example.org/studio"));
+    EXPECT_TRUE(engine->app().openUrl("HTTP://example.org"));
     for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "-x https://a",
                             "https://a b", "https://a\n", ""})
-        EXPECT_FALSE(engine->openUrl(bad)) << bad;
+        EXPECT_FALSE(engine->app().openUrl(bad)) << bad;
     EXPECT_EQ(opened.size(), 2u);
-    EXPECT_EQ(engine->lastOpenedUrl(), "HTTP://example.org");
+    EXPECT_EQ(engine->app().lastOpenedUrl(), "HTTP://example.org");
 }
 
 TEST_F(EngineTest, ParentingKeepsWorldPlacement) {

@@ -1,0 +1,43 @@
+// AppServices: what the app around the game provides to the logic: the game file's external pages
+// and the opener behind them, the quality list and level, and environment lighting refreshes. The
+// engine owns one (Engine::app()); the player fills in the opener, headless runs leave it empty.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qt {
+
+class Log;
+
+class AppServices {
+  public:
+    explicit AppServices(Log& log) : log_(log) {}
+
+    /// External addresses the game file names under "pages" ("photo", "social").
+    std::map<std::string, std::string> pages;
+    /// Open an external address: only http and https, never through a shell. A refused address is
+    /// logged and nothing opens. Returns whether it was opened.
+    bool openUrl(const std::string& url);
+    const std::string& lastOpenedUrl() const { return lastOpenedUrl_; }
+    /// How addresses are really opened (the player starts the desktop's opener); headless: none.
+    std::function<void(const std::string&)> urlOpener;
+
+    std::vector<std::string> qualityNames{"Low", "Medium", "High"};
+    int qualityLevel() const { return quality_; }
+    /// Handed over unchanged; the player clamps it to its list when it renders.
+    void setQualityLevel(int index) { quality_ = index; }
+
+    void refreshEnvironmentLighting() { ++environmentRefreshes_; }
+    int environmentRefreshes() const { return environmentRefreshes_; }
+
+  private:
+    Log& log_;
+    std::string lastOpenedUrl_;
+    int quality_ = 2;
+    int environmentRefreshes_ = 0;
+};
+
+} // namespace qt
