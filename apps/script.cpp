@@ -1,6 +1,7 @@
 // Script parsing.
 #include "script.hpp"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -46,7 +47,17 @@ struct LineParser {
 
     std::string id(const std::string& s) const {
         if (s.size() < 2 || s[0] != '@') fail("expected an object @id, found " + s);
+        ObjectRef ref;
+        if (!parseObjectRef(s.substr(1), ref))
+            fail("bad object reference " + s + " (@id, or @id#N with N from 1)");
         return s.substr(1);
+    }
+
+    // The quoted text of a log look.
+    std::string logText(const std::string& s, const char* usage) const {
+        const Json v = s.empty() || s[0] != '"' ? Json(nullptr) : value(s);
+        if (!v.is_string()) fail(std::string(usage) + " needs a \"quoted text\"");
+        return v.get<std::string>();
     }
 
     Target target(std::size_t at, const char* usage) const {
@@ -78,6 +89,26 @@ struct LineParser {
     }
 };
 
+// TYPE.FIELD or TYPE[N].FIELD: one field of one component, what `set` writes.
+bool isFieldPath(const std::string& s) {
+    const auto word = [&](std::size_t& i) {
+        const std::size_t from = i;
+        while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_')) ++i;
+        return i > from;
+    };
+    std::size_t i = 0;
+    if (!word(i)) return false;
+    if (i < s.size() && s[i] == '[') {
+        const std::size_t from = ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        if (i == from || i >= s.size() || s[i] != ']') return false;
+        ++i;
+    }
+    if (i >= s.size() || s[i] != '.') return false;
+    ++i;
+    return word(i) && i == s.size();
+}
+
 Subject::Kind simpleSubject(const std::string& s, bool& found) {
     found = true;
     if (s == "scene.index") return Subject::Kind::SceneIndex;
@@ -92,6 +123,21 @@ Subject::Kind simpleSubject(const std::string& s, bool& found) {
 }
 
 } // namespace
+
+bool parseObjectRef(const std::string& text, ObjectRef& out) {
+    const auto hash = text.rfind('#');
+    if (hash == std::string::npos) {
+        out = ObjectRef{text, 1};
+        return !text.empty();
+    }
+    const std::string n = text.substr(hash + 1);
+    std::size_t nth = 0;
+    const auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), nth);
+    if (hash == 0 || n.empty() || ec != std::errc() || p != n.data() + n.size() || nth == 0)
+        return false;
+    out = ObjectRef{text.substr(0, hash), nth};
+    return true;
+}
 
 std::vector<std::string> tokenize(const std::string& line, const std::string& file, int lineNo) {
     std::vector<std::string> out;
@@ -219,22 +265,45 @@ Script parseScript(const std::string& text, const std::string& file) {
         } else if (w == "restart") {
             p.need(1, "restart");
             c.kind = K::Restart;
+        } else if (w == "inspect" && p.tok.size() >= 2 && p.tok[1] == "frame") {
+            p.need(2, "inspect frame");
+            c.kind = K::Inspect;
+            c.subject = Subject{Subject::Kind::Frame, "", ""};
         } else if (w == "inspect") {
-            if (p.tok.size() != 2 && p.tok.size() != 3) p.fail("expected: inspect @id [PATH]");
+            if (p.tok.size() != 2 && p.tok.size() != 3)
+                p.fail("expected: inspect @id [PATH] | inspect frame");
             c.kind = K::Inspect;
             c.subject =
                 Subject{Subject::Kind::Object, p.id(p.tok[1]), p.tok.size() == 3 ? p.tok[2] : ""};
+        } else if (w == "set") {
+            p.need(4, "set @id TYPE.FIELD VALUE");
+            c.kind = K::Set;
+            c.subject = Subject{Subject::Kind::Object, p.id(p.tok[1]), p.tok[2]};
+            if (!isFieldPath(p.tok[2]))
+                p.fail("expected TYPE.FIELD or TYPE[N].FIELD, found " + p.tok[2]);
+            c.value = p.value(p.tok[3]);
         } else if (w == "expect") {
             c.kind = K::Expect;
             if (p.tok.size() < 2) p.fail("expected: expect SUBJECT OP VALUE");
             std::size_t at;
             bool simple = false;
             const Subject::Kind sk = simpleSubject(p.tok[1], simple);
-            if (p.tok[1] == "log") {
-                p.need(3, "expect log \"TEXT\"");
-                const Json v = p.value(p.tok[2]);
-                if (!v.is_string()) p.fail("expect log needs a \"quoted text\"");
-                c.subject = Subject{Subject::Kind::Log, "", v.get<std::string>()};
+            if (p.tok[1] == "log" || p.tok[1] == "nolog") {
+                const bool no = p.tok[1] == "nolog";
+                p.need(3, no ? "expect nolog \"TEXT\"" : "expect log \"TEXT\"");
+                c.subject = Subject{no ? Subject::Kind::NoLog : Subject::Kind::Log, "",
+                                    p.logText(p.tok[2], no ? "expect nolog" : "expect log")};
+                s.commands.push_back(std::move(c));
+                continue;
+            } else if (p.tok[1] == "log.count") {
+                p.need(5, "expect log.count \"TEXT\" OP N");
+                c.subject =
+                    Subject{Subject::Kind::LogCount, "", p.logText(p.tok[2], "expect log.count")};
+                c.op = p.op(p.tok[3]);
+                if (c.op == Op::Approx) p.fail("expect log.count compares with == != < <= > >=");
+                const long long n = p.integer(p.tok[4], "log.count");
+                if (n < 0) p.fail("expect log.count needs a count from 0");
+                c.value = n;
                 s.commands.push_back(std::move(c));
                 continue;
             } else if (!p.tok[1].empty() && p.tok[1][0] == '@') {

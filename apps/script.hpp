@@ -4,6 +4,7 @@
 
 #include "platform/reflect.hpp"
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,9 +42,12 @@ struct Subject {
         AppOpened,
         MixerVolume,
         Quality,
-        Log
+        Log,
+        NoLog,    // no line equal to `path` since the last look at the log
+        LogCount, // how many lines equal to `path` since the last look at the log
+        Frame     // frame count, time step and time scale (inspect only)
     } kind;
-    std::string id;   // Object
+    std::string id;   // Object: "id" or "id#N" as written, without '@'
     std::string path; // Object (may be empty for inspect), Setting key, Log text
 };
 
@@ -68,6 +72,7 @@ struct Command {
         Load,
         Inspect,
         Expect,
+        Set,
         Restart
     } kind;
     int line = 0;
@@ -81,9 +86,9 @@ struct Command {
     bool hasArg = false;
     int intValue = 0; // setting value, load index
     bool byIndex = false;
-    Subject subject;
+    Subject subject; // expect, inspect; set: the object and TYPE.FIELD
     Op op = Op::Eq;
-    Json value;
+    Json value; // expect: the value compared with; set: the value written
     double tolerance = 1e-4;
 };
 
@@ -91,6 +96,16 @@ struct Script {
     std::string file;
     std::vector<Command> commands;
 };
+
+/// An object as a script names it: "id" is the first live object carrying that id, "id#N" the Nth
+/// in creation order (from 1).
+struct ObjectRef {
+    std::string id;
+    std::size_t nth = 1;
+};
+/// Split "id" or "id#N" (without '@'); false for an empty id or an N that is not a whole number
+/// from 1.
+bool parseObjectRef(const std::string& text, ObjectRef& out);
 
 /// Parse a script's text. Throws ScriptError.
 Script parseScript(const std::string& text, const std::string& file);

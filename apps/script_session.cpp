@@ -1,6 +1,7 @@
 // Script commands over a host.
 #include "script_session.hpp"
 
+#include "field_write.hpp"
 #include "subjects.hpp"
 
 #include "platform/camera.hpp"
@@ -130,8 +131,17 @@ class Session {
         case K::Restart:
             host_.restart();
             break;
+        case K::Set:
+            writeField(e, object(c.subject.id), c.subject.path, c.value);
+            break;
         case K::Inspect: {
             Json j = out_.stamp();
+            if (c.subject.kind == Subject::Kind::Frame) {
+                j["inspect"] = "frame";
+                j["value"] = frameJson();
+                out_.emit(j);
+                break;
+            }
             j["inspect"] = "@" + c.subject.id;
             if (!c.subject.path.empty()) j["path"] = c.subject.path;
             j["value"] = readSubject(e, c.subject, out_.knownIds);
@@ -148,12 +158,26 @@ class Session {
 
   private:
     GameObject& object(const std::string& id) {
-        GameObject* o = host_.engine().findById(id);
+        GameObject* o = findObject(host_.engine(), id);
         if (!o) {
-            if (out_.knownIds.count(id)) throw RunFault{"object @" + id + " is gone"};
+            ObjectRef ref;
+            parseObjectRef(id, ref);
+            if (out_.knownIds.count(ref.id)) throw RunFault{"object @" + id + " is gone"};
             throw RunFault{"unknown object @" + id};
         }
         return *o;
+    }
+
+    // The frame as `inspect frame` prints it: frames stepped, the step each is given, that step
+    // after the time scale, and the time scale.
+    Json frameJson() {
+        const Time& t = host_.engine().time();
+        Json v = Json::object();
+        v["frame"] = t.frame;
+        v["dt"] = floatJson(float(host_.frameTime()));
+        v["deltaTime"] = floatJson(t.deltaTime);
+        v["timeScale"] = floatJson(t.timeScale);
+        return v;
     }
 
     Vec2 aim(const Target& t) {
@@ -246,10 +270,18 @@ class Session {
     void expect(const Command& c) {
         bool ok;
         Json actual;
-        if (c.subject.kind == Subject::Kind::Log) {
+        using SK = Subject::Kind;
+        if (c.subject.kind == SK::Log) {
             ok = false;
             for (const auto& l : out_.logSinceExpect) ok = ok || l == c.subject.path;
             actual = ok ? Json(c.subject.path) : Json(nullptr);
+            out_.logSinceExpect.clear();
+        } else if (c.subject.kind == SK::NoLog || c.subject.kind == SK::LogCount) {
+            // Each look at the log starts the next window, whichever form it takes.
+            long long n = 0;
+            for (const auto& l : out_.logSinceExpect) n += l == c.subject.path ? 1 : 0;
+            actual = n;
+            ok = c.subject.kind == SK::NoLog ? n == 0 : compare(actual, c.op, c.value, 0);
             out_.logSinceExpect.clear();
         } else {
             actual = readSubject(host_.engine(), c.subject, out_.knownIds);

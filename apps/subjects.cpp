@@ -87,6 +87,18 @@ Json componentJson(const Component& c) {
 
 } // namespace
 
+GameObject* findObject(const Engine& engine, const std::string& ref) {
+    ObjectRef r;
+    if (!parseObjectRef(ref, r)) return nullptr; // checked when the script was read
+    return r.nth == 1 ? engine.findById(r.id) : engine.findById(r.id, r.nth);
+}
+
+Component* componentOf(const GameObject& o, const TypeInfo* info, std::size_t nth) {
+    for (const auto& c : o.components())
+        if (c->typeInfo() == info && nth-- == 0) return c.get();
+    return nullptr;
+}
+
 Json objectSnapshot(const GameObject& o) {
     Json j = Json::object();
     for (const char* k : {"name", "tag", "layer", "active", "activeInHierarchy", "parent",
@@ -123,14 +135,19 @@ Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& 
     case K::Quality:
         return engine.app().qualityLevel();
     case K::Log:
+    case K::NoLog:
+    case K::LogCount:
+    case K::Frame: // read by the session, which holds the log window and the host's step
         return nullptr;
     case K::Object:
         break;
     }
-    GameObject* o = engine.findById(s.id);
+    GameObject* o = findObject(engine, s.id);
     const std::vector<Json> path = splitPath(s.path);
     if (!o) {
-        if (!knownIds.count(s.id)) throw SubjectError{"unknown object @" + s.id};
+        ObjectRef ref;
+        parseObjectRef(s.id, ref);
+        if (!knownIds.count(ref.id)) throw SubjectError{"unknown object @" + ref.id};
         if (path.size() == 1 && path[0] == "exists") return false;
         if (path.empty()) return nullptr;
         // Still check the path names something, so a typo is not mistaken for a gone object.
@@ -146,20 +163,22 @@ Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& 
     const bool found = read != nullptr;
     Json cur = found ? read(*o) : Json(nullptr);
     std::size_t at = 1;
+    std::size_t fieldAt = 1; // where a component's field name stands in the path
     if (!found) {
         const TypeInfo* info = TypeRegistry::global().find(head);
         if (!info || info->isRecord)
             throw SubjectError{"unknown field path " + s.path + " (no type " + head + ")"};
-        const Component* comp = nullptr;
-        for (const auto& c : o->components())
-            if (c->typeInfo() == info) {
-                comp = c.get();
-                break;
-            }
+        // TYPE[N] is the Nth component of that type (from 0); TYPE alone the first.
+        std::size_t nth = 0;
+        if (path.size() >= 2 && path[1].is_number()) {
+            nth = path[1].get<std::size_t>();
+            at = fieldAt = 2;
+        }
+        const Component* comp = componentOf(*o, info, nth);
         if (!comp) {
             // The type exists but this object lacks it: the path is valid, the value absent.
-            if (path.size() >= 2 && path[1].is_string()) {
-                const std::string f = path[1].get<std::string>();
+            if (path.size() > at && path[at].is_string()) {
+                const std::string f = path[at].get<std::string>();
                 if (f != "enabled" && !info->findField(f) && !info->findProperty(f))
                     throw SubjectError{"unknown field path " + s.path};
             }
@@ -195,8 +214,9 @@ Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& 
             }
             if (!cur.contains(k)) {
                 // Animator parameters never set read as their defaults.
-                if (!found && head == "Animator" && at == 2 && path[1].is_string()) {
-                    const std::string m = path[1].get<std::string>();
+                if (!found && head == "Animator" && at == fieldAt + 1 &&
+                    path[fieldAt].is_string()) {
+                    const std::string m = path[fieldAt].get<std::string>();
                     if (m == "floats" || m == "triggers") return 0;
                     if (m == "bools") return false;
                 }

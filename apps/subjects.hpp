@@ -20,6 +20,11 @@ struct SubjectError {
 /// an object that is gone reads `exists` false and every other path null. Throws SubjectError.
 Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& knownIds);
 
+/// The object a script names ("id" or "id#N", without '@'), or nullptr when none is live.
+GameObject* findObject(const Engine& engine, const std::string& ref);
+/// The `nth` (from 0) component of type `info` on `o`, or nullptr.
+Component* componentOf(const GameObject& o, const TypeInfo* info, std::size_t nth);
+
 /// The whole of an object, as `inspect @id` prints it.
 Json objectSnapshot(const GameObject& o);
 

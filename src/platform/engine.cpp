@@ -268,6 +268,12 @@ GameObject* Engine::findById(std::string_view id) const {
     return nullptr;
 }
 
+GameObject* Engine::findById(std::string_view id, std::size_t nth) const {
+    for (const auto& o : objects_)
+        if (o->live_ && o->id == id && --nth == 0) return o.get();
+    return nullptr;
+}
+
 GameObject* Engine::findWithTag(std::string_view tag) const {
     for (const auto& o : objects_)
         if (o->live_ && o->activeInHierarchy_ && !o->destroyPending_ && o->tag == tag)

@@ -121,6 +121,9 @@ class Engine {
     /// Every live object, in creation order (templates and staged objects excluded).
     std::vector<GameObject*> objects() const;
     GameObject* findById(std::string_view id) const;
+    /// The `nth` (from 1) live object carrying `id`, in creation order: a kept object and the
+    /// copy that a second load of its scene brings carry the same id.
+    GameObject* findById(std::string_view id, std::size_t nth) const;
     /// First active object with exactly this tag.
     GameObject* findWithTag(std::string_view tag) const;
     Camera* mainCamera() const;

@@ -25,7 +25,8 @@ class RunnerCli : public ::testing::Test {
         std::filesystem::create_directories(dir);
         write("s.scene.json", R"({"name": "s", "objects": [
             {"id": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-            {"id": "Box", "position": [1, 2, 3], "components": [{"type": "BoxCollider"}, {"type": "LogTimer", "delay": 0.1}]}]})");
+            {"id": "Box", "position": [1, 2, 3], "components": [{"type": "BoxCollider"}, {"type": "LogTimer", "delay": 0.1}]},
+            {"id": "Pick", "components": [{"type": "Dropdown", "options": ["a", "b"]}, {"type": "MeshRenderer"}]}]})");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string write(const std::string& name, const std::string& text) {
@@ -53,6 +54,29 @@ TEST_F(RunnerCli, BadScriptsExitTwoWithFileAndLine) {
         {"call @Box LogTimer.Explode\n", "t.script:1: LogTimer has no public action Explode"},
         {"press 10\n", "t.script:1: expected: press @id | press X Y"},
         {"expect scene.index == [1,\n", "t.script:1: unbalanced [ ]"},
+        // The reach forms: object and component indices, log looks, set, inspect frame.
+        {"frames 1\nexpect @Box#0 exists == true\n", "t.script:2: bad object reference @Box#0"},
+        {"tap @Box#x\n", "t.script:1: bad object reference @Box#x"},
+        {"expect @Box BoxCollider[x].enabled == true\n", "t.script:1: bad index [x]"},
+        {"expect nolog timer\n", "t.script:1: expect nolog needs a \"quoted text\""},
+        {"expect nolog \"timer\" == 0\n", "t.script:1: expected: expect nolog \"TEXT\""},
+        {"expect log.count \"timer\"\n", "t.script:1: expected: expect log.count \"TEXT\" OP N"},
+        {"expect log.count \"timer\" ~= 1\n", "t.script:1: expect log.count compares with =="},
+        {"expect log.count \"timer\" == 1.5\n", "t.script:1: bad number for log.count: 1.5"},
+        {"set @Box LogTimer.delay\n", "t.script:1: expected: set @id TYPE.FIELD VALUE"},
+        {"set @Box position [0,0,0]\n", "t.script:1: expected TYPE.FIELD or TYPE[N].FIELD"},
+        {"set @Box LogTimer.delay [1\n", "t.script:1: unbalanced [ ]"},
+        {"frames 1\nset @Nobody LogTimer.delay 1\n", "t.script:2: unknown object @Nobody"},
+        {"set @Box Flying.speed 1\n", "t.script:1: unknown component type Flying"},
+        {"set @Box LogTimer.delai 1\n", "t.script:1: unknown field path LogTimer.delai"},
+        {"set @Box LogTimer[1].delay 1\n", "t.script:1: @Box has no LogTimer[1]"},
+        {"set @Box LogTimer.delay \"soon\"\n",
+         "t.script:1: LogTimer.delay: expected a number, found \"soon\""},
+        {"set @Box LogTimer.enabled 1\n", "t.script:1: LogTimer.enabled: expected true or false"},
+        {"set @Pick MeshRenderer.color [1,0,0,1]\n", "t.script:1: MeshRenderer.color is read-only"},
+        {"set @Pick Dropdown.value 2\n", "t.script:1: Dropdown.value: 2 is not an option"},
+        {"set @Pick Dropdown.value 0.5\n", "t.script:1: Dropdown.value: expected an option index"},
+        {"inspect frame 2\n", "t.script:1: expected: inspect frame"},
     };
     for (const Case& c : cases) {
         const Result r = runScript(c.script);
@@ -69,6 +93,23 @@ TEST_F(RunnerCli, ExpectsDecideTheExitCode) {
     EXPECT_NE(r.out.find(R"("ok":false,"actual":[1,2,3])"), std::string::npos) << r.out;
     EXPECT_EQ(
         runScript("seconds 0.2\nexpect log \"timer\"\nexpect @Box LogTimer.fired >= 1\n").code, 0);
+}
+
+TEST_F(RunnerCli, ReachFormsPrintWhatTheySee) {
+    // A log count prints the count it saw; inspect frame prints the frame's timing.
+    const Result r = runScript("seconds 0.35\nexpect log.count \"timer\" == 1\n"
+                               "expect nolog \"timer\"\nframes 2\ninspect frame\n");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(R"("expect":"expect log.count \"timer\" == 1","ok":true,"actual":1})"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(R"({"frame":23,"t":0.383333,"inspect":"frame","value":{"frame":23,)"
+                         R"("dt":0.016666668,"deltaTime":0.016666668,"timeScale":1}})"),
+              std::string::npos)
+        << r.out;
+    // A failed count and a line that should be absent fail the run, exit 1.
+    EXPECT_EQ(runScript("seconds 0.35\nexpect log.count \"timer\" >= 2\n").code, 1);
+    EXPECT_EQ(runScript("seconds 0.35\nexpect nolog \"timer\"\n").code, 1);
 }
 
 TEST_F(RunnerCli, BadContentAndArgumentsExitTwo) {
