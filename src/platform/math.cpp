@@ -28,15 +28,17 @@ double normalizeDeg(double d) {
     return d;
 }
 
-// A component's quarter-turn value (its sign kept) when it lies within kQuarterTurnSnap of one;
-// otherwise the component as it is, and `onQuarter` turns false.
-double quarterComponent(double c, bool& onQuarter) {
+// A component's quarter-turn value (its sign kept) into `out` when it lies within
+// kQuarterTurnSnap of one; false otherwise.
+bool quarterComponent(double c, double& out) {
     constexpr double kHalfSqrt2 = 0.70710678118654752440;
     const double mag = std::fabs(c);
     for (double v : {0.0, 0.5, kHalfSqrt2, 1.0})
-        if (std::fabs(mag - v) < kQuarterTurnSnap) return std::copysign(v, c);
-    onQuarter = false;
-    return c;
+        if (std::fabs(mag - v) < kQuarterTurnSnap) {
+            out = std::copysign(v, c);
+            return true;
+        }
+    return false;
 }
 
 // Float rounding of a unit quaternion leaves its squared length within about 1.2e-7 of 1; beyond
@@ -47,17 +49,18 @@ constexpr double kUnitDrift = 1e-6;
 Quat exactFrom(DQuat q) {
     const double n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
     if (n2 == 0.0) return Quat(0, 0, 0, 0);
-    const double len = std::sqrt(n2);
-    const DQuat u{q.x / len, q.y / len, q.z / len, q.w / len};
-    bool onQuarter = true;
-    const DQuat s{quarterComponent(u.x, onQuarter), quarterComponent(u.y, onQuarter),
-                  quarterComponent(u.z, onQuarter), quarterComponent(u.w, onQuarter)};
+    if (std::fabs(n2 - 1.0) > kUnitDrift) {
+        const double len = std::sqrt(n2);
+        q = DQuat{q.x / len, q.y / len, q.z / len, q.w / len};
+    }
     // Only when all four sit on quarter-turn values is this one of the 24 rotations made of whole
-    // quarter turns; a rotation that merely has a zero component keeps its own values.
-    if (onQuarter)
+    // quarter turns; a rotation that merely has a zero component keeps its own values. Every
+    // rotation write comes through here, mid-turn ones too: the first component off a quarter
+    // value ends the test.
+    DQuat s;
+    if (quarterComponent(q.x, s.x) && quarterComponent(q.y, s.y) && quarterComponent(q.z, s.z) &&
+        quarterComponent(q.w, s.w))
         q = s;
-    else if (std::fabs(n2 - 1.0) > kUnitDrift)
-        q = u;
     return Quat(float(q.w), float(q.x), float(q.y), float(q.z));
 }
 
