@@ -3,11 +3,18 @@
 
 #include "content/registry.hpp"
 #include "content/scene_file.hpp"
+#include "platform/reflect.hpp"
 
 #include <malloc.h>
 #include <unistd.h>
 
 namespace qt::bench {
+
+QT_TYPE_INFO(Pinger)
+
+void Pinger::reflect(TypeBuilder<Pinger>& t) {
+    t.action("Ping", &Pinger::Ping);
+}
 
 World::World() {
     static int serial = 0;

@@ -27,7 +27,7 @@ class Pinger final : public Behaviour {
     QT_COMPONENT(Pinger)
     int calls = 0;
     void Ping() { ++calls; }
-    static void reflect(TypeBuilder<Pinger>& t) { t.action("Ping", &Pinger::Ping); }
+    static void reflect(TypeBuilder<Pinger>& t);
 };
 
 /// What a generated level holds besides its floor of blocks.

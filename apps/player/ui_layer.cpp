@@ -6,6 +6,7 @@
 
 #include "platform/behaviour.hpp"
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 #include "platform/ui.hpp"
 
 #include <algorithm>

@@ -2,16 +2,19 @@
 #include "audio/audio_manager.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
+QT_TYPE_INFO(Sound)
+
 void Sound::reflect(TypeBuilder<Sound>& t) {
-    t.field("name", &Sound::name)
-        .field("loop", &Sound::loop)
-        .field("volume", &Sound::volume)
-        .field("pitch", &Sound::pitch)
-        .field("clip", &Sound::clip)
-        .field("source", &Sound::source);
+    t.field(QT_FIELD(name))
+        .field(QT_FIELD(loop))
+        .field(QT_FIELD(volume))
+        .field(QT_FIELD(pitch))
+        .field(QT_FIELD(clip))
+        .field(QT_FIELD(source));
 }
 
 void AudioManager::onSpawn() {
@@ -42,10 +45,10 @@ void AudioManager::Play(std::string name) {
     }
 }
 
+QT_TYPE_INFO(AudioManager)
+
 void AudioManager::reflect(TypeBuilder<AudioManager>& t) {
-    t.field("sounds", &AudioManager::sounds)
-        .field("instance", &AudioManager::instance)
-        .action("Play", &AudioManager::Play);
+    t.field(QT_FIELD(sounds)).field(QT_FIELD(instance)).action("Play", &AudioManager::Play);
 }
 
 } // namespace qt

@@ -2,6 +2,7 @@
 #include "audio/random_sound.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 #include <climits>
 #include <string>
@@ -35,11 +36,13 @@ void playRandomSound::randomPlay() {
     aud[static_cast<std::size_t>(playNUM)]->play();
 }
 
+QT_TYPE_INFO(playRandomSound)
+
 void playRandomSound::reflect(TypeBuilder<playRandomSound>& t) {
-    t.field("aud", &playRandomSound::aud)
-        .field("playNUM", &playRandomSound::playNUM)
-        .field("playADD", &playRandomSound::playADD)
-        .field("ADDplay", &playRandomSound::ADDplay)
+    t.field(QT_FIELD(aud))
+        .field(QT_FIELD(playNUM))
+        .field(QT_FIELD(playADD))
+        .field(QT_FIELD(ADDplay))
         .action("randomPlay", &playRandomSound::randomPlay);
 }
 

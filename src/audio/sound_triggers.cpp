@@ -1,6 +1,7 @@
 // Sound triggers.
 #include "audio/sound_triggers.hpp"
 
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -11,8 +12,10 @@ void PLAYSOUND::PlaySoundNow() {
 void PLAYSOUND::StopPlay() {
     aud->stop();
 }
+QT_TYPE_INFO(PLAYSOUND)
+
 void PLAYSOUND::reflect(TypeBuilder<PLAYSOUND>& t) {
-    t.field("aud", &PLAYSOUND::aud)
+    t.field(QT_FIELD(aud))
         .action("PlaySoundNow", &PLAYSOUND::PlaySoundNow)
         .action("StopPlay", &PLAYSOUND::StopPlay);
 }
@@ -26,9 +29,11 @@ void playwithtimesound::PlaySoundNow() {
 void playwithtimesound::StopPlay() {
     aud->stop();
 }
+QT_TYPE_INFO(playwithtimesound)
+
 void playwithtimesound::reflect(TypeBuilder<playwithtimesound>& t) {
-    t.field("aud", &playwithtimesound::aud)
-        .field("timeToPlay", &playwithtimesound::timeToPlay)
+    t.field(QT_FIELD(aud))
+        .field(QT_FIELD(timeToPlay))
         .action("PlaySoundNow", &playwithtimesound::PlaySoundNow)
         .action("StopPlay", &playwithtimesound::StopPlay);
 }
@@ -38,8 +43,10 @@ void playsndTrigger::onOverlapBegin(Collider& other) {
     aud->play();
     hasPlayed = true;
 }
+QT_TYPE_INFO(playsndTrigger)
+
 void playsndTrigger::reflect(TypeBuilder<playsndTrigger>& t) {
-    t.field("aud", &playsndTrigger::aud).field("hasPlayed", &playsndTrigger::hasPlayed);
+    t.field(QT_FIELD(aud)).field(QT_FIELD(hasPlayed));
 }
 
 void legsound::moveT() {
@@ -48,9 +55,11 @@ void legsound::moveT() {
 void legsound::moveD() {
     aud1->play();
 }
+QT_TYPE_INFO(legsound)
+
 void legsound::reflect(TypeBuilder<legsound>& t) {
-    t.field("aud1", &legsound::aud1)
-        .field("aud2", &legsound::aud2)
+    t.field(QT_FIELD(aud1))
+        .field(QT_FIELD(aud2))
         .action("moveT", &legsound::moveT)
         .action("moveD", &legsound::moveD);
 }

@@ -1,6 +1,8 @@
 // Cutscene skip.
 #include "flow/cutscene_skip.hpp"
 
+#include "platform/reflect.hpp"
+
 namespace qt {
 
 void SKIPPING::onBegin() {
@@ -22,12 +24,14 @@ void SKIPPING::PauseActive() {
     pauseMenu->setActive(true);
 }
 
+QT_TYPE_INFO(SKIPPING)
+
 void SKIPPING::reflect(TypeBuilder<SKIPPING>& t) {
-    t.field("anim", &SKIPPING::anim)
-        .field("animName", &SKIPPING::animName)
-        .field("go", &SKIPPING::go)
-        .field("pauseMenu", &SKIPPING::pauseMenu)
-        .field("pTime", &SKIPPING::pTime)
+    t.field(QT_FIELD(anim))
+        .field(QT_FIELD(animName))
+        .field(QT_FIELD(go))
+        .field(QT_FIELD(pauseMenu))
+        .field(QT_FIELD(pTime))
         .action("skipCutScene", &SKIPPING::skipCutScene)
         .action("PauseActive", &SKIPPING::PauseActive);
 }

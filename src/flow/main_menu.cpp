@@ -3,6 +3,7 @@
 
 #include "flow/progress.hpp"
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -72,31 +73,32 @@ void MainMenuManager::ContinuePress() {
     if (saved > 0) engine().loadScene(saved);
 }
 
+QT_TYPE_INFO(MainMenuManager)
+
 void MainMenuManager::reflect(TypeBuilder<MainMenuManager>& t) {
-    using M = MainMenuManager;
-    t.field("go", &M::go)
-        .field("go2", &M::go2)
-        .field("go3", &M::go3)
-        .field("go4", &M::go4)
-        .field("go5", &M::go5)
-        .field("fabt", &M::fabt)
-        .field("fcntrl", &M::fcntrl)
-        .field("fzarvo", &M::fzarvo)
-        .field("fzarvo1", &M::fzarvo1)
-        .action("ExitPress", &M::ExitPress)
-        .action("NoPress", &M::NoPress)
-        .action("ExitGame", &M::ExitGame)
-        .action("VOLPress", &M::VOLPress)
-        .action("ExitVOLPress", &M::ExitVOLPress)
-        .action("AboutPress", &M::AboutPress)
-        .action("AboutBack", &M::AboutBack)
-        .action("ControlPress", &M::ControlPress)
-        .action("ControlBack", &M::ControlBack)
-        .action("ZarvoPress", &M::ZarvoPress)
-        .action("ZarvoBack", &M::ZarvoBack)
-        .action("InstaPress", &M::InstaPress)
-        .action("FBPress", &M::FBPress)
-        .action("ContinuePress", &M::ContinuePress);
+    t.field(QT_FIELD(go))
+        .field(QT_FIELD(go2))
+        .field(QT_FIELD(go3))
+        .field(QT_FIELD(go4))
+        .field(QT_FIELD(go5))
+        .field(QT_FIELD(fabt))
+        .field(QT_FIELD(fcntrl))
+        .field(QT_FIELD(fzarvo))
+        .field(QT_FIELD(fzarvo1))
+        .action("ExitPress", &Self::ExitPress)
+        .action("NoPress", &Self::NoPress)
+        .action("ExitGame", &Self::ExitGame)
+        .action("VOLPress", &Self::VOLPress)
+        .action("ExitVOLPress", &Self::ExitVOLPress)
+        .action("AboutPress", &Self::AboutPress)
+        .action("AboutBack", &Self::AboutBack)
+        .action("ControlPress", &Self::ControlPress)
+        .action("ControlBack", &Self::ControlBack)
+        .action("ZarvoPress", &Self::ZarvoPress)
+        .action("ZarvoBack", &Self::ZarvoBack)
+        .action("InstaPress", &Self::InstaPress)
+        .action("FBPress", &Self::FBPress)
+        .action("ContinuePress", &Self::ContinuePress);
 }
 
 } // namespace qt

@@ -2,6 +2,7 @@
 #include "flow/pause_menu.hpp"
 
 #include "flow/scene_order.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -43,9 +44,11 @@ void pause::LoadMscene() {
     engine().loadScene(kMainMenuIndex);
 }
 
+QT_TYPE_INFO(pause)
+
 void pause::reflect(TypeBuilder<pause>& t) {
-    t.field("b1", &pause::b1)
-        .field("go1", &pause::go1)
+    t.field(QT_FIELD(b1))
+        .field(QT_FIELD(go1))
         .action("PausePress", &pause::PausePress)
         .action("backPress", &pause::backPress)
         .action("RestartPress", &pause::RestartPress)

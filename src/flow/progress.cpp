@@ -2,6 +2,7 @@
 #include "flow/progress.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -14,6 +15,8 @@ void saving::onOverlapBegin(Collider& other) {
     if (hasTag(other, "Player")) saveGame();
 }
 
+QT_TYPE_INFO(saving)
+
 void saving::reflect(TypeBuilder<saving>& t) {
     t.action("saveGame", &saving::saveGame);
 }
@@ -23,8 +26,10 @@ void unlockNextChapter::onOverlapBegin(Collider& other) {
     if (hasTag(other, "Player")) engine().settings().set(kLevelReachedKey, nextChapter);
 }
 
+QT_TYPE_INFO(unlockNextChapter)
+
 void unlockNextChapter::reflect(TypeBuilder<unlockNextChapter>& t) {
-    t.field("nextChapter", &unlockNextChapter::nextChapter);
+    t.field(QT_FIELD(nextChapter));
 }
 
 void LevelSelector::onBegin() {
@@ -35,8 +40,10 @@ void LevelSelector::onBegin() {
     }
 }
 
+QT_TYPE_INFO(LevelSelector)
+
 void LevelSelector::reflect(TypeBuilder<LevelSelector>& t) {
-    t.field("chapters", &LevelSelector::chapters);
+    t.field(QT_FIELD(chapters));
 }
 
 } // namespace qt

@@ -3,6 +3,7 @@
 
 #include "flow/progress.hpp"
 #include "flow/scene_order.hpp"
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -10,6 +11,8 @@ namespace qt {
 void goNext::NextScene() {
     loadNextScene(engine());
 }
+QT_TYPE_INFO(goNext)
+
 void goNext::reflect(TypeBuilder<goNext>& t) {
     t.action("NextScene", &goNext::NextScene);
 }
@@ -17,6 +20,8 @@ void goNext::reflect(TypeBuilder<goNext>& t) {
 void levelchanger::nextl() {
     loadNextScene(engine());
 }
+QT_TYPE_INFO(levelchanger)
+
 void levelchanger::reflect(TypeBuilder<levelchanger>& t) {
     t.action("nextl", &levelchanger::nextl);
 }
@@ -27,8 +32,10 @@ void gotoMain::sceneSwoosh() {
 void gotoMain::sceneToGo(int sceneNumberr) {
     engine().loadScene(sceneNumberr);
 }
+QT_TYPE_INFO(gotoMain)
+
 void gotoMain::reflect(TypeBuilder<gotoMain>& t) {
-    t.field("sceneNumber", &gotoMain::sceneNumber)
+    t.field(QT_FIELD(sceneNumber))
         .action("sceneSwoosh", &gotoMain::sceneSwoosh)
         .action("sceneToGo", &gotoMain::sceneToGo);
 }
@@ -39,22 +46,28 @@ void SceneSwap::onTick() {
 void SceneSwap::NextScene() {
     engine().loadScene(scenenum);
 }
+QT_TYPE_INFO(SceneSwap)
+
 void SceneSwap::reflect(TypeBuilder<SceneSwap>& t) {
-    t.field("scenenum", &SceneSwap::scenenum)
-        .field("sceneReal", &SceneSwap::sceneReal)
+    t.field(QT_FIELD(scenenum))
+        .field(QT_FIELD(sceneReal))
         .action("NextScene", &SceneSwap::NextScene);
 }
 
 void RestartLevelOnTrigger::onOverlapBegin(Collider& other) {
     if (hasTag(other, "Player")) reloadActiveScene(engine());
 }
+QT_TYPE_INFO(RestartLevelOnTrigger)
+
 void RestartLevelOnTrigger::reflect(TypeBuilder<RestartLevelOnTrigger>&) {}
 
 void logo::NextScene() {
     anim->setTrigger("Next");
 }
+QT_TYPE_INFO(logo)
+
 void logo::reflect(TypeBuilder<logo>& t) {
-    t.field("anim", &logo::anim).action("NextScene", &logo::NextScene);
+    t.field(QT_FIELD(anim)).action("NextScene", &logo::NextScene);
 }
 
 } // namespace qt

@@ -2,6 +2,7 @@
 #include "flow/settings_menu.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -14,8 +15,10 @@ void SettingsMenu::SetQuality(int qualityIndex) {
     engine().app().setQualityLevel(qualityIndex);
 }
 
+QT_TYPE_INFO(SettingsMenu)
+
 void SettingsMenu::reflect(TypeBuilder<SettingsMenu>& t) {
-    t.field("am", &SettingsMenu::am)
+    t.field(QT_FIELD(am))
         .action("SetVolume", &SettingsMenu::SetVolume)
         .action("SetQuality", &SettingsMenu::SetQuality);
 }

@@ -2,6 +2,7 @@
 #include "flow/shot_switches.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -12,11 +13,13 @@ void switchscem::sceneSwap() {
     cam3->setActive(true);
 }
 
+QT_TYPE_INFO(switchscem)
+
 void switchscem::reflect(TypeBuilder<switchscem>& t) {
-    t.field("actress", &switchscem::actress)
-        .field("cam1", &switchscem::cam1)
-        .field("cam2", &switchscem::cam2)
-        .field("cam3", &switchscem::cam3)
+    t.field(QT_FIELD(actress))
+        .field(QT_FIELD(cam1))
+        .field(QT_FIELD(cam2))
+        .field(QT_FIELD(cam3))
         .action("sceneSwap", &switchscem::sceneSwap);
 }
 
@@ -27,11 +30,13 @@ void switchGameObject::sceneSwap() {
     aud2->play();
 }
 
+QT_TYPE_INFO(switchGameObject)
+
 void switchGameObject::reflect(TypeBuilder<switchGameObject>& t) {
-    t.field("cam1", &switchGameObject::cam1)
-        .field("cam2", &switchGameObject::cam2)
-        .field("aud1", &switchGameObject::aud1)
-        .field("aud2", &switchGameObject::aud2)
+    t.field(QT_FIELD(cam1))
+        .field(QT_FIELD(cam2))
+        .field(QT_FIELD(aud1))
+        .field(QT_FIELD(aud2))
         .action("sceneSwap", &switchGameObject::sceneSwap);
 }
 

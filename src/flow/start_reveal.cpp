@@ -1,6 +1,8 @@
 // Start screens: reveal on start, intro sound.
 #include "flow/start_reveal.hpp"
 
+#include "platform/reflect.hpp"
+
 namespace qt {
 
 void enableStart::onBegin() {
@@ -16,9 +18,11 @@ void enableStart::StopPlay() {
     aud->stop();
 }
 
+QT_TYPE_INFO(enableStart)
+
 void enableStart::reflect(TypeBuilder<enableStart>& t) {
-    t.field("go", &enableStart::go)
-        .field("aud", &enableStart::aud)
+    t.field(QT_FIELD(go))
+        .field(QT_FIELD(aud))
         .action("startgame", &enableStart::startgame)
         .action("PlayIntro", &enableStart::PlayIntro)
         .action("StopPlay", &enableStart::StopPlay);
@@ -27,8 +31,10 @@ void enableStart::reflect(TypeBuilder<enableStart>& t) {
 void tap::taptostart() {
     for (const auto& g : go) g->setActive(true);
 }
+QT_TYPE_INFO(tap)
+
 void tap::reflect(TypeBuilder<tap>& t) {
-    t.field("go", &tap::go).action("taptostart", &tap::taptostart);
+    t.field(QT_FIELD(go)).action("taptostart", &tap::taptostart);
 }
 
 } // namespace qt

@@ -2,6 +2,7 @@
 #include "flow/tab_group.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -37,13 +38,15 @@ void TabGroup::ResetTabs() {
     }
 }
 
+QT_TYPE_INFO(TabGroup)
+
 void TabGroup::reflect(TypeBuilder<TabGroup>& t) {
-    t.field("tabButtons", &TabGroup::tabButtons)
-        .field("tabIdle", &TabGroup::tabIdle)
-        .field("tabHover", &TabGroup::tabHover)
-        .field("tabActive", &TabGroup::tabActive)
-        .field("selectedTab", &TabGroup::selectedTab)
-        .field("objectToSwap", &TabGroup::objectToSwap)
+    t.field(QT_FIELD(tabButtons))
+        .field(QT_FIELD(tabIdle))
+        .field(QT_FIELD(tabHover))
+        .field(QT_FIELD(tabActive))
+        .field(QT_FIELD(selectedTab))
+        .field(QT_FIELD(objectToSwap))
         .action("ResetTabs", &TabGroup::ResetTabs);
 }
 
@@ -69,17 +72,21 @@ void TabButton::Deselect() {
     onTabDeselected.invoke(engine());
 }
 
+QT_TYPE_INFO(TabButton)
+
 void TabButton::reflect(TypeBuilder<TabButton>& t) {
-    t.field("tabGroup", &TabButton::tabGroup)
-        .field("background", &TabButton::background)
-        .field("onTabSelected", &TabButton::onTabSelected)
-        .field("onTabDeselected", &TabButton::onTabDeselected)
+    t.field(QT_FIELD(tabGroup))
+        .field(QT_FIELD(background))
+        .field(QT_FIELD(onTabSelected))
+        .field(QT_FIELD(onTabDeselected))
         .action("Select", &TabButton::Select)
         .action("Deselect", &TabButton::Deselect);
 }
 
+QT_TYPE_INFO(PanelGroup)
+
 void PanelGroup::reflect(TypeBuilder<PanelGroup>& t) {
-    t.field("panels", &PanelGroup::panels).field("panelIndex", &PanelGroup::panelIndex);
+    t.field(QT_FIELD(panels)).field(QT_FIELD(panelIndex));
 }
 
 } // namespace qt

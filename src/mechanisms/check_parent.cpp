@@ -1,10 +1,14 @@
 // checkParent: copies the leading button's interactable flag onto its followers every frame.
 #include "mechanisms/check_parent.hpp"
 
+#include "platform/reflect.hpp"
+
 namespace qt {
 
+QT_TYPE_INFO(checkParent)
+
 void checkParent::reflect(TypeBuilder<checkParent>& t) {
-    t.field("but", &checkParent::but).field("main", &checkParent::main);
+    t.field(QT_FIELD(but)).field(QT_FIELD(main));
 }
 
 void checkParent::onTick() {

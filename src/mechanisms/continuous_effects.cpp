@@ -2,11 +2,14 @@
 #include "mechanisms/continuous_effects.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
+QT_TYPE_INFO(GravityOnMouseDown)
+
 void GravityOnMouseDown::reflect(TypeBuilder<GravityOnMouseDown>& t) {
-    t.field("rb", &GravityOnMouseDown::rb);
+    t.field(QT_FIELD(rb));
 }
 
 void GravityOnMouseDown::onTick() {
@@ -15,20 +18,21 @@ void GravityOnMouseDown::onTick() {
     for (const Ref<Rigidbody>& b : rb) b->useGravity = true;
 }
 
+QT_TYPE_INFO(Rotateauto)
+
 void Rotateauto::reflect(TypeBuilder<Rotateauto>& t) {
-    t.field("trans", &Rotateauto::trans)
-        .field("speed", &Rotateauto::speed)
-        .field("y", &Rotateauto::y)
-        .field("x", &Rotateauto::x);
+    t.field(QT_FIELD(trans)).field(QT_FIELD(speed)).field(QT_FIELD(y)).field(QT_FIELD(x));
 }
 
 void Rotateauto::onTick() {
     for (const Ref<Transform>& tr : trans) tr->rotate(Vec3(x, y, speed), Space::Self);
 }
 
+QT_TYPE_INFO(gravityShift)
+
 void gravityShift::reflect(TypeBuilder<gravityShift>& t) {
-    t.field("rb", &gravityShift::rb)
-        .field("gravityNumber", &gravityShift::gravityNumber)
+    t.field(QT_FIELD(rb))
+        .field(QT_FIELD(gravityNumber))
         .action("SwitchGrav", &gravityShift::SwitchGrav)
         .action("switchGravityUp", &gravityShift::switchGravityUp)
         .action("switchGravityDown", &gravityShift::switchGravityDown);

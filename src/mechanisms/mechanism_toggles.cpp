@@ -2,6 +2,7 @@
 #include "mechanisms/mechanism_toggles.hpp"
 
 #include "mechanisms/move_left_right.hpp"
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -12,24 +13,30 @@ void setAll(const std::vector<Ref<GameObject>>& objects, bool active) {
 }
 } // namespace
 
+QT_TYPE_INFO(DeactivateRotar)
+
 void DeactivateRotar::reflect(TypeBuilder<DeactivateRotar>& t) {
-    t.field("rot", &DeactivateRotar::rot);
+    t.field(QT_FIELD(rot));
 }
 
 void DeactivateRotar::onOverlapBegin(Collider& other) {
     if (hasTag(other, "Player")) setAll(rot, false);
 }
 
+QT_TYPE_INFO(activateRotar)
+
 void activateRotar::reflect(TypeBuilder<activateRotar>& t) {
-    t.field("rot", &activateRotar::rot);
+    t.field(QT_FIELD(rot));
 }
 
 void activateRotar::onOverlapBegin(Collider& other) {
     if (hasTag(other, "Player")) setAll(rot, true);
 }
 
+QT_TYPE_INFO(EnableMLR)
+
 void EnableMLR::reflect(TypeBuilder<EnableMLR>& t) {
-    t.field("mlr", &EnableMLR::mlr).action("EnableMLRR", &EnableMLR::EnableMLRR);
+    t.field(QT_FIELD(mlr)).action("EnableMLRR", &EnableMLR::EnableMLRR);
 }
 
 void EnableMLR::onOverlapBegin(Collider& other) {
@@ -40,11 +47,10 @@ void EnableMLR::EnableMLRR() {
     for (const Ref<MOVELEFTRIGHT>& h : mlr) h->invertx = 1;
 }
 
+QT_TYPE_INFO(updown)
+
 void updown::reflect(TypeBuilder<updown>& t) {
-    t.field("up", &updown::up)
-        .field("anim", &updown::anim)
-        .field("upName", &updown::upName)
-        .field("downName", &updown::downName);
+    t.field(QT_FIELD(up)).field(QT_FIELD(anim)).field(QT_FIELD(upName)).field(QT_FIELD(downName));
 }
 
 void updown::onOverlapBegin(Collider& other) {
@@ -58,8 +64,10 @@ void updown::onOverlapBegin(Collider& other) {
     }
 }
 
+QT_TYPE_INFO(offOn)
+
 void offOn::reflect(TypeBuilder<offOn>& t) {
-    t.field("rot", &offOn::rot);
+    t.field(QT_FIELD(rot));
 }
 
 void offOn::onPress() {

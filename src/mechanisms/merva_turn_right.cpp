@@ -1,6 +1,7 @@
 // mervaturnRight: gives the heroine an absolute heading when she enters the turning point.
 #include "mechanisms/merva_turn_right.hpp"
 
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -12,10 +13,10 @@ void mervaturnRight::onOverlapBegin(Collider& other) {
     player->setEulerAngles(turnPlayer);
 }
 
+QT_TYPE_INFO(mervaturnRight)
+
 void mervaturnRight::reflect(TypeBuilder<mervaturnRight>& t) {
-    t.field("player", &mervaturnRight::player)
-        .field("turnPlayer", &mervaturnRight::turnPlayer)
-        .field("tagName", &mervaturnRight::tagName);
+    t.field(QT_FIELD(player)).field(QT_FIELD(turnPlayer)).field(QT_FIELD(tagName));
 }
 
 } // namespace qt

@@ -3,29 +3,17 @@
 
 #include "mechanisms/slide_step.hpp"
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
+QT_TYPE_INFO(MOVELEFTRIGHT)
+
 void MOVELEFTRIGHT::reflect(TypeBuilder<MOVELEFTRIGHT>& t) {
-    t.field("piv", &MOVELEFTRIGHT::piv)
-        .field("min", &MOVELEFTRIGHT::min)
-        .field("max", &MOVELEFTRIGHT::max)
-        .field("temp", &MOVELEFTRIGHT::temp)
-        .field("x", &MOVELEFTRIGHT::x)
-        .field("invertx", &MOVELEFTRIGHT::invertx)
-        .field("aud", &MOVELEFTRIGHT::aud)
-        .field("aud2", &MOVELEFTRIGHT::aud2)
-        .field("isMoving", &MOVELEFTRIGHT::isMoving)
-        .field("hasReached", &MOVELEFTRIGHT::hasReached)
-        .field("pat", &MOVELEFTRIGHT::pat);
-}
-
-void MOVELEFTRIGHT::onTick() {
-    slide::findSounds(engine(), aud, aud2);
-}
-
-void MOVELEFTRIGHT::onPress() {
-    isMoving = false;
+    t.field(QT_FIELD(piv));
+    reflectLimits(t, QT_FIELD(invertx));
+    reflectFlags(t);
+    t.field(QT_FIELD(pat));
 }
 
 void MOVELEFTRIGHT::onDrag() {

@@ -3,28 +3,16 @@
 
 #include "mechanisms/slide_step.hpp"
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
+QT_TYPE_INFO(moveOnXaxis)
+
 void moveOnXaxis::reflect(TypeBuilder<moveOnXaxis>& t) {
-    t.field("piv", &moveOnXaxis::piv)
-        .field("min", &moveOnXaxis::min)
-        .field("max", &moveOnXaxis::max)
-        .field("temp", &moveOnXaxis::temp)
-        .field("x", &moveOnXaxis::x)
-        .field("invertx", &moveOnXaxis::invertx)
-        .field("aud", &moveOnXaxis::aud)
-        .field("aud2", &moveOnXaxis::aud2)
-        .field("isMoving", &moveOnXaxis::isMoving)
-        .field("hasReached", &moveOnXaxis::hasReached);
-}
-
-void moveOnXaxis::onTick() {
-    slide::findSounds(engine(), aud, aud2);
-}
-
-void moveOnXaxis::onPress() {
-    isMoving = false;
+    t.field(QT_FIELD(piv));
+    reflectLimits(t, QT_FIELD(invertx));
+    reflectFlags(t);
 }
 
 void moveOnXaxis::onDrag() {

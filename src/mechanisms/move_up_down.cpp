@@ -3,29 +3,17 @@
 
 #include "mechanisms/slide_step.hpp"
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
+QT_TYPE_INFO(MOVEUPDOWN)
+
 void MOVEUPDOWN::reflect(TypeBuilder<MOVEUPDOWN>& t) {
-    t.field("piv", &MOVEUPDOWN::piv)
-        .field("min", &MOVEUPDOWN::min)
-        .field("max", &MOVEUPDOWN::max)
-        .field("temp", &MOVEUPDOWN::temp)
-        .field("x", &MOVEUPDOWN::x)
-        .field("inverty", &MOVEUPDOWN::inverty)
-        .field("aud", &MOVEUPDOWN::aud)
-        .field("aud2", &MOVEUPDOWN::aud2)
-        .field("pat", &MOVEUPDOWN::pat)
-        .field("isMoving", &MOVEUPDOWN::isMoving)
-        .field("hasReached", &MOVEUPDOWN::hasReached);
-}
-
-void MOVEUPDOWN::onTick() {
-    slide::findSounds(engine(), aud, aud2);
-}
-
-void MOVEUPDOWN::onPress() {
-    isMoving = false;
+    t.field(QT_FIELD(piv));
+    reflectLimits(t, QT_FIELD(inverty));
+    t.field(QT_FIELD(pat));
+    reflectFlags(t);
 }
 
 void MOVEUPDOWN::onDrag() {
@@ -38,25 +26,12 @@ void MOVEUPDOWN::onRelease() {
     slide::release({aud, aud2, &pat});
 }
 
+QT_TYPE_INFO(MoveUpDownLots)
+
 void MoveUpDownLots::reflect(TypeBuilder<MoveUpDownLots>& t) {
-    t.field("piv", &MoveUpDownLots::piv)
-        .field("min", &MoveUpDownLots::min)
-        .field("max", &MoveUpDownLots::max)
-        .field("temp", &MoveUpDownLots::temp)
-        .field("x", &MoveUpDownLots::x)
-        .field("inverty", &MoveUpDownLots::inverty)
-        .field("aud", &MoveUpDownLots::aud)
-        .field("aud2", &MoveUpDownLots::aud2)
-        .field("isMoving", &MoveUpDownLots::isMoving)
-        .field("hasReached", &MoveUpDownLots::hasReached);
-}
-
-void MoveUpDownLots::onTick() {
-    slide::findSounds(engine(), aud, aud2);
-}
-
-void MoveUpDownLots::onPress() {
-    isMoving = false;
+    t.field(QT_FIELD(piv));
+    reflectLimits(t, QT_FIELD(inverty));
+    reflectFlags(t);
 }
 
 void MoveUpDownLots::onDrag() {

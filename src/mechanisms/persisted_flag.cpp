@@ -2,15 +2,15 @@
 #include "mechanisms/persisted_flag.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
 
+QT_TYPE_INFO(setBooleanNow)
+
 void setBooleanNow::reflect(TypeBuilder<setBooleanNow>& t) {
-    t.field("p1", &setBooleanNow::p1)
-        .field("p2", &setBooleanNow::p2)
-        .field("distNum", &setBooleanNow::distNum)
-        .field("boolIsSet", &setBooleanNow::boolIsSet);
+    t.field(QT_FIELD(p1)).field(QT_FIELD(p2)).field(QT_FIELD(distNum)).field(QT_FIELD(boolIsSet));
 }
 
 void setBooleanNow::onTick() {
@@ -20,11 +20,13 @@ void setBooleanNow::onTick() {
     engine().settings().set("boolIsSet", boolIsSet);
 }
 
+QT_TYPE_INFO(checkBoolean)
+
 void checkBoolean::reflect(TypeBuilder<checkBoolean>& t) {
-    t.field("anim", &checkBoolean::anim)
-        .field("animName1", &checkBoolean::animName1)
-        .field("animName2", &checkBoolean::animName2)
-        .field("boolNumber", &checkBoolean::boolNumber);
+    t.field(QT_FIELD(anim))
+        .field(QT_FIELD(animName1))
+        .field(QT_FIELD(animName2))
+        .field(QT_FIELD(boolNumber));
 }
 
 void checkBoolean::onTick() {

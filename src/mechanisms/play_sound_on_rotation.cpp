@@ -3,16 +3,19 @@
 
 #include "mechanisms/tagged_sound.hpp"
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
+QT_TYPE_INFO(PlaySoundOnRotation)
+
 void PlaySoundOnRotation::reflect(TypeBuilder<PlaySoundOnRotation>& t) {
-    t.field("aud", &PlaySoundOnRotation::aud)
-        .field("aud2", &PlaySoundOnRotation::aud2)
-        .field("rotationObject", &PlaySoundOnRotation::rotationObject)
-        .field("myRotation", &PlaySoundOnRotation::myRotation)
-        .field("hasPlayed", &PlaySoundOnRotation::hasPlayed)
-        .field("notThereYet", &PlaySoundOnRotation::notThereYet);
+    t.field(QT_FIELD(aud))
+        .field(QT_FIELD(aud2))
+        .field(QT_FIELD(rotationObject))
+        .field(QT_FIELD(myRotation))
+        .field(QT_FIELD(hasPlayed))
+        .field(QT_FIELD(notThereYet));
 }
 
 void PlaySoundOnRotation::onBegin() {

@@ -5,17 +5,20 @@
 #include "navigation/player_controller.hpp"
 #include "platform/engine.hpp"
 #include "platform/pointer.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
+QT_TYPE_INFO(rotar)
+
 void rotar::reflect(TypeBuilder<rotar>& t) {
-    t.field("selectedAxis", &rotar::selectedAxis)
-        .field("speed", &rotar::speed)
-        .field("piv", &rotar::piv)
-        .field("pc", &rotar::pc)
-        .field("originalRotation", &rotar::originalRotation)
-        .field("startAngle", &rotar::startAngle)
-        .field("invertRotation", &rotar::invertRotation)
+    t.field(QT_FIELD(selectedAxis))
+        .field(QT_FIELD(speed))
+        .field(QT_FIELD(piv))
+        .field(QT_FIELD(pc))
+        .field(QT_FIELD(originalRotation))
+        .field(QT_FIELD(startAngle))
+        .field(QT_FIELD(invertRotation))
         .action("MouseDown", &rotar::MouseDown)
         .action("MouseHeld", &rotar::MouseHeld);
 }

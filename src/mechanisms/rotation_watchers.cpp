@@ -4,6 +4,7 @@
 #include "mechanisms/merva_turn_right.hpp"
 #include "navigation/walkable.hpp"
 #include "platform/handle.hpp"
+#include "platform/reflect.hpp"
 
 #include <string>
 
@@ -20,16 +21,18 @@ template <class T> T& entry(std::vector<T>& v, std::size_t i, const char* field)
 
 } // namespace
 
+QT_TYPE_INFO(checkRotation)
+
 void checkRotation::reflect(TypeBuilder<checkRotation>& t) {
-    t.field("walk1", &checkRotation::walk1)
-        .field("walk2", &checkRotation::walk2)
-        .field("w1", &checkRotation::w1)
-        .field("w2", &checkRotation::w2)
-        .field("check", &checkRotation::check)
-        .field("go", &checkRotation::go)
-        .field("rotNum", &checkRotation::rotNum)
-        .field("rndNum", &checkRotation::rndNum)
-        .field("maybeNum", &checkRotation::maybeNum);
+    t.field(QT_FIELD(walk1))
+        .field(QT_FIELD(walk2))
+        .field(QT_FIELD(w1))
+        .field(QT_FIELD(w2))
+        .field(QT_FIELD(check))
+        .field(QT_FIELD(go))
+        .field(QT_FIELD(rotNum))
+        .field(QT_FIELD(rndNum))
+        .field(QT_FIELD(maybeNum));
 }
 
 void checkRotation::onTick() {
@@ -41,14 +44,16 @@ void checkRotation::onTick() {
     walk2->setPathActive(w2, open, *this);
 }
 
+QT_TYPE_INFO(checkEuler)
+
 void checkEuler::reflect(TypeBuilder<checkEuler>& t) {
-    t.field("ptF", &checkEuler::ptF)
-        .field("rotationObject", &checkEuler::rotationObject)
-        .field("first", &checkEuler::first)
-        .field("second", &checkEuler::second)
-        .field("third", &checkEuler::third)
-        .field("fourth", &checkEuler::fourth)
-        .field("myRotation", &checkEuler::myRotation);
+    t.field(QT_FIELD(ptF))
+        .field(QT_FIELD(rotationObject))
+        .field(QT_FIELD(first))
+        .field(QT_FIELD(second))
+        .field(QT_FIELD(third))
+        .field(QT_FIELD(fourth))
+        .field(QT_FIELD(myRotation));
 }
 
 void checkEuler::onBegin() {
@@ -69,10 +74,10 @@ void checkEuler::onTick() {
         ptF->turnPlayer = fourth;
 }
 
+QT_TYPE_INFO(checkforactivate)
+
 void checkforactivate::reflect(TypeBuilder<checkforactivate>& t) {
-    t.field("eAngle", &checkforactivate::eAngle)
-        .field("rndNum", &checkforactivate::rndNum)
-        .field("piv", &checkforactivate::piv);
+    t.field(QT_FIELD(eAngle)).field(QT_FIELD(rndNum)).field(QT_FIELD(piv));
 }
 
 void checkforactivate::onTick() {

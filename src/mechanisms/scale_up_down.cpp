@@ -2,6 +2,7 @@
 #include "mechanisms/scale_up_down.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -17,14 +18,16 @@ float stepWithin(float tested, float from, float step, float lo, float hi) {
 
 } // namespace
 
+QT_TYPE_INFO(ScaleUpDown)
+
 void ScaleUpDown::reflect(TypeBuilder<ScaleUpDown>& t) {
-    t.field("piv", &ScaleUpDown::piv)
-        .field("min", &ScaleUpDown::min)
-        .field("mins", &ScaleUpDown::mins)
-        .field("max", &ScaleUpDown::max)
-        .field("maxs", &ScaleUpDown::maxs)
-        .field("temp", &ScaleUpDown::temp)
-        .field("temp2", &ScaleUpDown::temp2)
+    t.field(QT_FIELD(piv))
+        .field(QT_FIELD(min))
+        .field(QT_FIELD(mins))
+        .field(QT_FIELD(max))
+        .field(QT_FIELD(maxs))
+        .field(QT_FIELD(temp))
+        .field(QT_FIELD(temp2))
         .action("ScaleUp", &ScaleUpDown::ScaleUp)
         .action("ScaleDown", &ScaleUpDown::ScaleDown);
 }

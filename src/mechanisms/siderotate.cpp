@@ -5,16 +5,19 @@
 #include "navigation/player_controller.hpp"
 #include "platform/engine.hpp"
 #include "platform/pointer.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
+QT_TYPE_INFO(siderotate)
+
 void siderotate::reflect(TypeBuilder<siderotate>& t) {
-    t.field("selectedAxis", &siderotate::selectedAxis)
-        .field("speed", &siderotate::speed)
-        .field("piv", &siderotate::piv)
-        .field("player", &siderotate::player)
-        .field("originalRotation", &siderotate::originalRotation)
-        .field("startAngle", &siderotate::startAngle)
+    t.field(QT_FIELD(selectedAxis))
+        .field(QT_FIELD(speed))
+        .field(QT_FIELD(piv))
+        .field(QT_FIELD(player))
+        .field(QT_FIELD(originalRotation))
+        .field(QT_FIELD(startAngle))
         .action("MouseDown", &siderotate::MouseDown)
         .action("MouseHeld", &siderotate::MouseHeld);
 }
@@ -50,5 +53,9 @@ void siderotate::onTick() {
     // Whatever turned the controller off, an idle frame of the side rotator turns it back on.
     player->enabled = true;
 }
+
+QT_TYPE_INFO(rotar2)
+
+void rotar2::reflect(TypeBuilder<rotar2>&) {}
 
 } // namespace qt

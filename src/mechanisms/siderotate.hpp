@@ -30,7 +30,7 @@ class siderotate final : public Behaviour {
 /// Kept so that levels that carry it still load; it takes no part in play.
 class rotar2 final : public Behaviour {
     QT_COMPONENT(rotar2)
-    static void reflect(TypeBuilder<rotar2>&) {}
+    static void reflect(TypeBuilder<rotar2>& t);
 };
 
 } // namespace qt

@@ -1,20 +1,23 @@
 // TouchSwitch and switchCheck: act on the transitions of the marker proximity test.
 #include "mechanisms/touch_switch.hpp"
 
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
 
+QT_TYPE_INFO(TouchSwitch)
+
 void TouchSwitch::reflect(TypeBuilder<TouchSwitch>& t) {
-    t.field("p1", &TouchSwitch::p1)
-        .field("p2", &TouchSwitch::p2)
-        .field("switchParent", &TouchSwitch::switchParent)
-        .field("distNum", &TouchSwitch::distNum)
-        .field("newRotar", &TouchSwitch::newRotar)
-        .field("OldRotar", &TouchSwitch::OldRotar)
-        .field("switchedSucessfully", &TouchSwitch::switchedSucessfully)
-        .field("s1", &TouchSwitch::s1)
-        .field("s2", &TouchSwitch::s2);
+    t.field(QT_FIELD(p1))
+        .field(QT_FIELD(p2))
+        .field(QT_FIELD(switchParent))
+        .field(QT_FIELD(distNum))
+        .field(QT_FIELD(newRotar))
+        .field(QT_FIELD(OldRotar))
+        .field(QT_FIELD(switchedSucessfully))
+        .field(QT_FIELD(s1))
+        .field(QT_FIELD(s2));
 }
 
 void TouchSwitch::onTick() {
@@ -33,12 +36,14 @@ void TouchSwitch::onTick() {
     }
 }
 
+QT_TYPE_INFO(switchCheck)
+
 void switchCheck::reflect(TypeBuilder<switchCheck>& t) {
-    t.field("p1", &switchCheck::p1)
-        .field("p2", &switchCheck::p2)
-        .field("distNum", &switchCheck::distNum)
-        .field("switched", &switchCheck::switched)
-        .field("s2", &switchCheck::s2);
+    t.field(QT_FIELD(p1))
+        .field(QT_FIELD(p2))
+        .field(QT_FIELD(distNum))
+        .field(QT_FIELD(switched))
+        .field(QT_FIELD(s2));
 }
 
 void switchCheck::onTick() {

@@ -2,6 +2,7 @@
 #include "mechanisms/watcher_switches.hpp"
 
 #include "mechanisms/rotation_watchers.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -11,8 +12,10 @@ void enableAll(const std::vector<Ref<checkRotation>>& watchers, bool on) {
 }
 } // namespace
 
+QT_TYPE_INFO(disablecr)
+
 void disablecr::reflect(TypeBuilder<disablecr>& t) {
-    t.field("cr", &disablecr::cr).action("disableCheck", &disablecr::disableCheck);
+    t.field(QT_FIELD(cr)).action("disableCheck", &disablecr::disableCheck);
 }
 void disablecr::onBegin() {
     enableAll(cr, true);
@@ -21,8 +24,10 @@ void disablecr::disableCheck() {
     enableAll(cr, false);
 }
 
+QT_TYPE_INFO(enablecr)
+
 void enablecr::reflect(TypeBuilder<enablecr>& t) {
-    t.field("cr", &enablecr::cr).action("enableCheck", &enablecr::enableCheck);
+    t.field(QT_FIELD(cr)).action("enableCheck", &enablecr::enableCheck);
 }
 void enablecr::onBegin() {
     enableAll(cr, false);

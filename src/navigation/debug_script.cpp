@@ -5,6 +5,7 @@
 #include "navigation/player_controller.hpp"
 #include "platform/engine.hpp"
 #include "platform/pointer.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -33,10 +34,10 @@ void DebugScript::onTick() {
     if (const auto hit = tapHit(engine())) log("cube" + hit->collider->gameObject().name);
 }
 
+QT_TYPE_INFO(DebugScript)
+
 void DebugScript::reflect(TypeBuilder<DebugScript>& t) {
-    t.field("pc", &DebugScript::pc)
-        .field("ml", &DebugScript::ml)
-        .field("timeMoving", &DebugScript::timeMoving);
+    t.field(QT_FIELD(pc)).field(QT_FIELD(ml)).field(QT_FIELD(timeMoving));
 }
 
 } // namespace qt

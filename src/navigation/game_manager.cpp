@@ -7,6 +7,7 @@
 #include "navigation/walkable.hpp"
 #include "platform/engine.hpp"
 #include "platform/pointer.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -106,13 +107,15 @@ void GameManager::Dragg() {
     needMainPivot().rotate(Vec3(0, v > 0 ? 15.0f : -15.0f, 0), Space::Self);
 }
 
+QT_TYPE_INFO(GameManager)
+
 void GameManager::reflect(TypeBuilder<GameManager>& t) {
-    t.field("player", &GameManager::player)
-        .field("pathConditions", &GameManager::pathConditions)
-        .field("pivots", &GameManager::pivots)
-        .field("objectsToHide", &GameManager::objectsToHide)
-        .field("OriginalRotation", &GameManager::OriginalRotation)
-        .field("startAngle", &GameManager::startAngle)
+    t.field(QT_FIELD(player))
+        .field(QT_FIELD(pathConditions))
+        .field(QT_FIELD(pivots))
+        .field(QT_FIELD(objectsToHide))
+        .field(QT_FIELD(OriginalRotation))
+        .field(QT_FIELD(startAngle))
         .action("RotateRightPivot", &GameManager::RotateRightPivot)
         .action("Dag", &GameManager::Dag)
         .action("MouseDown", &GameManager::MouseDown)

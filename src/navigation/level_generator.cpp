@@ -2,6 +2,7 @@
 #include "navigation/level_generator.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -30,12 +31,14 @@ void LevelGenerator::GenerateLevel() {
     }
 }
 
+QT_TYPE_INFO(LevelGenerator)
+
 void LevelGenerator::reflect(TypeBuilder<LevelGenerator>& t) {
-    t.field("width", &LevelGenerator::width)
-        .field("height", &LevelGenerator::height)
-        .field("wall", &LevelGenerator::wall)
-        .field("player", &LevelGenerator::player)
-        .field("playerSpawned", &LevelGenerator::playerSpawned)
+    t.field(QT_FIELD(width))
+        .field(QT_FIELD(height))
+        .field(QT_FIELD(wall))
+        .field(QT_FIELD(player))
+        .field(QT_FIELD(playerSpawned))
         .action("GenerateLevel", &LevelGenerator::GenerateLevel);
 }
 

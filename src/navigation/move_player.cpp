@@ -2,6 +2,7 @@
 #include "navigation/move_player.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -14,8 +15,10 @@ void movePlayer::onPhysicsTick() {
     transform().translate(Vec3(0, 0, 1) * (speed * time().fixedDeltaTime), Space::Self);
 }
 
+QT_TYPE_INFO(movePlayer)
+
 void movePlayer::reflect(TypeBuilder<movePlayer>& t) {
-    t.field("speed", &movePlayer::speed).field("anim", &movePlayer::anim);
+    t.field(QT_FIELD(speed)).field(QT_FIELD(anim));
 }
 
 } // namespace qt

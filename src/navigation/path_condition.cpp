@@ -2,22 +2,20 @@
 #include "navigation/path_condition.hpp"
 
 #include "navigation/walkable.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
 void Condition::reflect(TypeBuilder<Condition>& t) {
-    t.field("conditionObject", &Condition::conditionObject)
-        .field("eulerAngle", &Condition::eulerAngle);
+    t.field(QT_FIELD(conditionObject)).field(QT_FIELD(eulerAngle));
 }
 
 void SinglePath::reflect(TypeBuilder<SinglePath>& t) {
-    t.field("block", &SinglePath::block).field("index", &SinglePath::index);
+    t.field(QT_FIELD(block)).field(QT_FIELD(index));
 }
 
 void PathCondition::reflect(TypeBuilder<PathCondition>& t) {
-    t.field("pathConditionName", &PathCondition::pathConditionName)
-        .field("conditions", &PathCondition::conditions)
-        .field("paths", &PathCondition::paths);
+    t.field(QT_FIELD(pathConditionName)).field(QT_FIELD(conditions)).field(QT_FIELD(paths));
 }
 
 } // namespace qt

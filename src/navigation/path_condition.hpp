@@ -1,7 +1,7 @@
 // Path conditions: connections that are open exactly while rotating objects stand at given angles.
 #pragma once
 
-#include "platform/reflect.hpp"
+#include "platform/reflect_decl.hpp"
 #include "platform/transform.hpp"
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "navigation/pivot_markers.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -11,8 +12,10 @@ void isPivotcheck::onTick() {
     for (const Ref<GameObject>& o : rot) o->setActive(!ispiv);
 }
 
+QT_TYPE_INFO(isPivotcheck)
+
 void isPivotcheck::reflect(TypeBuilder<isPivotcheck>& t) {
-    t.field("ispiv", &isPivotcheck::ispiv).field("rot", &isPivotcheck::rot);
+    t.field(QT_FIELD(ispiv)).field(QT_FIELD(rot));
 }
 
 void isPivot::onBegin() {
@@ -29,8 +32,10 @@ void isPivot::onOverlapBegin(Collider& other) {
     ipc->ispiv = true;
 }
 
+QT_TYPE_INFO(isPivot)
+
 void isPivot::reflect(TypeBuilder<isPivot>& t) {
-    t.field("ipc", &isPivot::ipc);
+    t.field(QT_FIELD(ipc));
 }
 
 void ispivotfalse::onBegin() {
@@ -47,8 +52,10 @@ void ispivotfalse::onOverlapBegin(Collider& other) {
     ipc->ispiv = false;
 }
 
+QT_TYPE_INFO(ispivotfalse)
+
 void ispivotfalse::reflect(TypeBuilder<ispivotfalse>& t) {
-    t.field("ipc", &ispivotfalse::ipc);
+    t.field(QT_FIELD(ipc));
 }
 
 } // namespace qt

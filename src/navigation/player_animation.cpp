@@ -2,6 +2,7 @@
 #include "navigation/player_animation.hpp"
 
 #include "navigation/player_controller.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -11,8 +12,10 @@ void PlayerAnimation::onTick() {
     if (a && p) a->setBool("walking", p->walking);
 }
 
+QT_TYPE_INFO(PlayerAnimation)
+
 void PlayerAnimation::reflect(TypeBuilder<PlayerAnimation>& t) {
-    t.field("animator", &PlayerAnimation::animator).field("player", &PlayerAnimation::player);
+    t.field(QT_FIELD(animator)).field(QT_FIELD(player));
 }
 
 } // namespace qt

@@ -7,6 +7,7 @@
 #include "platform/debug_draw.hpp"
 #include "platform/engine.hpp"
 #include "platform/pointer.hpp"
+#include "platform/reflect.hpp"
 #include "platform/render.hpp"
 
 namespace qt {
@@ -72,15 +73,17 @@ void PlayerController::onDebugDraw(DebugDraw& draw) {
     draw.ray(transform().child(0).position(), -transform().up(), Color(0, 0, 1, 1));
 }
 
+QT_TYPE_INFO(PlayerController)
+
 void PlayerController::reflect(TypeBuilder<PlayerController>& t) {
-    t.field("walking", &PlayerController::walking)
-        .field("rot", &PlayerController::rot)
-        .field("pp", &PlayerController::pp)
-        .field("currentCube", &PlayerController::currentCube)
-        .field("clickedCube", &PlayerController::clickedCube)
-        .field("indicator", &PlayerController::indicator)
-        .field("finalPath", &PlayerController::finalPath)
-        .field("blend", &PlayerController::blend)
+    t.field(QT_FIELD(walking))
+        .field(QT_FIELD(rot))
+        .field(QT_FIELD(pp))
+        .field(QT_FIELD(currentCube))
+        .field(QT_FIELD(clickedCube))
+        .field(QT_FIELD(indicator))
+        .field(QT_FIELD(finalPath))
+        .field(QT_FIELD(blend))
         .action("Clear", &PlayerController::Clear)
         .action("RayCastDown", &PlayerController::RayCastDown)
         .action("SetBlend", &PlayerController::SetBlend);

@@ -3,6 +3,7 @@
 
 #include "navigation/walkable.hpp"
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -17,9 +18,10 @@ void playerposition::RayCastDown() {
     engine().debugDraw().ray(origin, down * hit->distance, Color(1, 0, 0, 1));
 }
 
+QT_TYPE_INFO(playerposition)
+
 void playerposition::reflect(TypeBuilder<playerposition>& t) {
-    t.field("standPoint", &playerposition::standPoint)
-        .action("RayCastDown", &playerposition::RayCastDown);
+    t.field(QT_FIELD(standPoint)).action("RayCastDown", &playerposition::RayCastDown);
 }
 
 } // namespace qt

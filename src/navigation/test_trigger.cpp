@@ -5,6 +5,7 @@
 #include "navigation/player_controller.hpp"
 #include "navigation/player_position.hpp"
 #include "platform/physics.hpp"
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -31,8 +32,10 @@ void testTrigger::onOverlapBegin(Collider& other) {
     pos->standPoint = parentCube;
 }
 
+QT_TYPE_INFO(testTrigger)
+
 void testTrigger::reflect(TypeBuilder<testTrigger>& t) {
-    t.field("parentCube", &testTrigger::parentCube);
+    t.field(QT_FIELD(parentCube));
 }
 
 } // namespace qt

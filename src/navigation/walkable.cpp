@@ -3,6 +3,7 @@
 
 #include "platform/debug_draw.hpp"
 #include "platform/handle.hpp"
+#include "platform/reflect.hpp"
 #include "platform/transform.hpp"
 
 #include <string>
@@ -10,7 +11,7 @@
 namespace qt {
 
 void WalkPath::reflect(TypeBuilder<WalkPath>& t) {
-    t.field("target", &WalkPath::target).field("active", &WalkPath::active);
+    t.field(QT_FIELD(target)).field(QT_FIELD(active));
 }
 
 Vec3 Walkable::GetWalkPoint() const {
@@ -63,17 +64,19 @@ void Walkable::onDebugDraw(DebugDraw& draw) {
     }
 }
 
+QT_TYPE_INFO(Walkable)
+
 void Walkable::reflect(TypeBuilder<Walkable>& t) {
-    t.field("possiblePaths", &Walkable::possiblePaths)
-        .field("previousBlock", &Walkable::previousBlock)
-        .field("isStair", &Walkable::isStair)
-        .field("movingGround", &Walkable::movingGround)
-        .field("isButton", &Walkable::isButton)
-        .field("dontRotate", &Walkable::dontRotate)
-        .field("isLadder", &Walkable::isLadder)
-        .field("walkPointOffset", &Walkable::walkPointOffset)
-        .field("stairOffset", &Walkable::stairOffset)
-        .field("ladderOffset", &Walkable::ladderOffset)
+    t.field(QT_FIELD(possiblePaths))
+        .field(QT_FIELD(previousBlock))
+        .field(QT_FIELD(isStair))
+        .field(QT_FIELD(movingGround))
+        .field(QT_FIELD(isButton))
+        .field(QT_FIELD(dontRotate))
+        .field(QT_FIELD(isLadder))
+        .field(QT_FIELD(walkPointOffset))
+        .field(QT_FIELD(stairOffset))
+        .field(QT_FIELD(ladderOffset))
         .property("walkPoint", [](const Walkable& w) { return w.GetWalkPoint(); });
 }
 

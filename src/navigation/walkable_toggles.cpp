@@ -2,6 +2,7 @@
 #include "navigation/walkable_toggles.hpp"
 
 #include "navigation/walkable.hpp"
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -15,8 +16,10 @@ void enableWalkable::onOverlapBegin(Collider& other) {
     walk->setPathActive(walkNumber, true, *this);
 }
 
+QT_TYPE_INFO(enableWalkable)
+
 void enableWalkable::reflect(TypeBuilder<enableWalkable>& t) {
-    t.field("walk", &enableWalkable::walk).field("walkNumber", &enableWalkable::walkNumber);
+    t.field(QT_FIELD(walk)).field(QT_FIELD(walkNumber));
 }
 
 void disableWalkable::onOverlapBegin(Collider& other) {
@@ -24,8 +27,10 @@ void disableWalkable::onOverlapBegin(Collider& other) {
     walk->setPathActive(walkNumber, false, *this);
 }
 
+QT_TYPE_INFO(disableWalkable)
+
 void disableWalkable::reflect(TypeBuilder<disableWalkable>& t) {
-    t.field("walk", &disableWalkable::walk).field("walkNumber", &disableWalkable::walkNumber);
+    t.field(QT_FIELD(walk)).field(QT_FIELD(walkNumber));
 }
 
 } // namespace qt

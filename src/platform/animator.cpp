@@ -5,6 +5,7 @@
 #include "platform/animation_controller.hpp"
 #include "platform/engine.hpp"
 #include "platform/handle.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -54,6 +55,8 @@ void animationPhase(Engine& engine) {
     }
 }
 
+QT_TYPE_INFO(Animator)
+
 void Animator::reflect(TypeBuilder<Animator>& t) {
     auto toJson = [](const auto& m) {
         Json j = Json::object();
@@ -65,7 +68,7 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
         }
         return j;
     };
-    t.field("controller", &Animator::controller)
+    t.field(QT_FIELD(controller))
         .property("state",
                   [](const Animator& a) {
                       return a.controller ? Json(a.controller->stateName()) : Json(nullptr);

@@ -2,6 +2,7 @@
 #include "platform/audio.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -48,12 +49,14 @@ void audioPhase(Engine& engine) {
         if (auto* s = static_cast<AudioSource*>(c); s && s->isPlaying()) backend->update(*s, v);
 }
 
+QT_TYPE_INFO(AudioSource)
+
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
-    t.field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
-        .field("pitch", &AudioSource::pitch)
-        .field("loop", &AudioSource::loop)
-        .field("playOnAwake", &AudioSource::playOnAwake)
+    t.field(QT_FIELD(clip))
+        .field(QT_FIELD(volume))
+        .field(QT_FIELD(pitch))
+        .field(QT_FIELD(loop))
+        .field(QT_FIELD(playOnAwake))
         .property("isPlaying", [](const AudioSource& a) { return a.isPlaying(); })
         .property("playCount", [](const AudioSource& a) { return a.playCount(); })
         .property("stopCount", [](const AudioSource& a) { return a.stopCount(); });
@@ -71,8 +74,10 @@ float AudioMixer::getFloat(const std::string& name) const {
     return it == params.end() ? 0.0f : it->second;
 }
 
+QT_TYPE_INFO(AudioMixer)
+
 void AudioMixer::reflect(TypeBuilder<AudioMixer>& t) {
-    t.field("params", &AudioMixer::params);
+    t.field(QT_FIELD(params));
 }
 
 void FieldCodec<std::map<std::string, float>>::load(std::map<std::string, float>& v, const Json& j,

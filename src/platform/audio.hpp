@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/component.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_decl.hpp"
 
 #include <map>
 #include <string>

@@ -9,7 +9,7 @@
 
 #include "platform/component.hpp"
 #include "platform/game_object.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_decl.hpp"
 
 #include <string>
 

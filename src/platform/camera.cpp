@@ -1,16 +1,19 @@
 // Camera projection both ways.
 #include "platform/camera.hpp"
 
+#include "platform/reflect.hpp"
 #include "platform/transform.hpp"
 
 #include <cmath>
 
 namespace qt {
 
+QT_TYPE_INFO(Camera)
+
 void Camera::reflect(TypeBuilder<Camera>& t) {
-    t.field("orthographic", &Camera::orthographic)
-        .field("size", &Camera::size)
-        .field("fieldOfView", &Camera::fieldOfView)
+    t.field(QT_FIELD(orthographic))
+        .field(QT_FIELD(size))
+        .field(QT_FIELD(fieldOfView))
         .field("near", &Camera::nearClip)
         .field("far", &Camera::farClip);
 }

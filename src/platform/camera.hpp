@@ -4,7 +4,7 @@
 
 #include "platform/component.hpp"
 #include "platform/math.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_decl.hpp"
 
 namespace qt {
 

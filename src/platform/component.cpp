@@ -2,6 +2,7 @@
 #include "platform/component.hpp"
 
 #include "platform/game_object.hpp"
+
 #include "platform/reflect.hpp"
 
 namespace qt {

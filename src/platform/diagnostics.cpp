@@ -2,6 +2,7 @@
 #include "platform/diagnostics.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -19,8 +20,10 @@ void LogOverlaps::onPress() {
     log(gameObject().name + " pressed");
 }
 
+QT_TYPE_INFO(LogOverlaps)
+
 void LogOverlaps::reflect(TypeBuilder<LogOverlaps>& t) {
-    t.field("begins", &LogOverlaps::begins).field("ends", &LogOverlaps::ends);
+    t.field(QT_FIELD(begins)).field(QT_FIELD(ends));
 }
 
 void LogTimer::onBegin() {
@@ -33,11 +36,13 @@ void LogTimer::Fire() {
     if (repeat) callLater("Fire", delay);
 }
 
+QT_TYPE_INFO(LogTimer)
+
 void LogTimer::reflect(TypeBuilder<LogTimer>& t) {
-    t.field("delay", &LogTimer::delay)
-        .field("message", &LogTimer::message)
-        .field("repeat", &LogTimer::repeat)
-        .field("fired", &LogTimer::fired)
+    t.field(QT_FIELD(delay))
+        .field(QT_FIELD(message))
+        .field(QT_FIELD(repeat))
+        .field(QT_FIELD(fired))
         .action("Fire", &LogTimer::Fire);
 }
 
@@ -50,11 +55,13 @@ void TweenTo::onBegin() {
     });
 }
 
+QT_TYPE_INFO(TweenTo)
+
 void TweenTo::reflect(TypeBuilder<TweenTo>& t) {
-    t.field("to", &TweenTo::to)
-        .field("duration", &TweenTo::duration)
-        .field("linear", &TweenTo::linear)
-        .field("arrived", &TweenTo::arrived);
+    t.field(QT_FIELD(to))
+        .field(QT_FIELD(duration))
+        .field(QT_FIELD(linear))
+        .field(QT_FIELD(arrived));
 }
 
 void CountLaunches::onBegin() {
@@ -64,8 +71,10 @@ void CountLaunches::onBegin() {
     log(key + " = " + std::to_string(v));
 }
 
+QT_TYPE_INFO(CountLaunches)
+
 void CountLaunches::reflect(TypeBuilder<CountLaunches>& t) {
-    t.field("key", &CountLaunches::key);
+    t.field(QT_FIELD(key));
 }
 
 } // namespace qt

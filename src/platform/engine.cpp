@@ -5,6 +5,7 @@
 #include "platform/audio.hpp"
 #include "platform/camera.hpp"
 #include "platform/pointer.hpp"
+#include "platform/reflect.hpp"
 
 #include <algorithm>
 #include <unordered_map>

@@ -10,7 +10,7 @@
 
 #include "platform/component.hpp"
 #include "platform/math.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_decl.hpp"
 
 #include <cstdint>
 #include <limits>

@@ -2,6 +2,7 @@
 // engine's physics world. PhysicsWorld's public face forwards to its Bullet space.
 #include "platform/engine.hpp"
 #include "platform/physics_space.hpp"
+#include "platform/reflect.hpp"
 
 #include <algorithm>
 
@@ -9,20 +10,26 @@ namespace qt {
 
 // ---- Components ---------------------------------------------------------------------------------
 
+QT_TYPE_INFO(BoxCollider)
+
 void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
     reflectBase(t);
-    t.field("size", &BoxCollider::size);
+    t.field(QT_FIELD(size));
 }
+
+QT_TYPE_INFO(SphereCollider)
 
 void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
     reflectBase(t);
-    t.field("radius", &SphereCollider::radius);
+    t.field(QT_FIELD(radius));
 }
 
+QT_TYPE_INFO(Rigidbody)
+
 void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
-    t.field("mass", &Rigidbody::mass)
-        .field("isKinematic", &Rigidbody::isKinematic)
-        .field("useGravity", &Rigidbody::useGravity)
+    t.field(QT_FIELD(mass))
+        .field(QT_FIELD(isKinematic))
+        .field(QT_FIELD(useGravity))
         .property("velocity", [](const Rigidbody& r) { return r.velocity(); });
 }
 

@@ -3,14 +3,16 @@
 //
 // The same table drives scene loading, copying templates (with references inside the copy
 // remapped), the runner's inspect/expect, UI events, animation events and scheduled calls by name.
-// A type declares itself with QT_COMPONENT(T) or QT_RECORD(T) in its class and a static
-// `reflect(TypeBuilder<T>&)`; field codecs below turn each C++ field type into JSON and back.
+// A type declares itself with QT_COMPONENT(T) or QT_RECORD(T) in its class (reflect_decl.hpp) and a
+// static `reflect(TypeBuilder<T>&)` whose body, with QT_TYPE_INFO(T) for a component, lives in the
+// type's .cpp; field codecs below turn each C++ field type into JSON and back.
 #pragma once
 
 #include "platform/game_object.hpp"
 #include "platform/material.hpp"
 #include "platform/math.hpp"
 #include "platform/ref.hpp"
+#include "platform/reflect_decl.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -24,12 +26,6 @@
 #include <vector>
 
 namespace qt {
-
-using Json = nlohmann::ordered_json;
-
-/// Argument of a public action: none, a 32-bit int, a float or a string.
-using ActionArg = std::variant<std::monostate, int, float, std::string>;
-enum class ArgKind { None, Int, Float, String };
 
 /// A float as JSON, printed in its shortest exact form (0.1f prints as 0.1).
 Json floatJson(float f);
@@ -122,8 +118,6 @@ template <class T> constexpr const char* typeNameOf() {
 template <class T> const TypeInfo& typeInfoOf();
 
 // ---- Field codecs -------------------------------------------------------------------------------
-
-template <class V, class Enable = void> struct FieldCodec; // specialised per kind below
 
 template <> struct FieldCodec<bool> {
     static std::string typeName() { return "bool"; }
@@ -318,21 +312,6 @@ template <Record R> void FieldCodec<R>::load(R& v, const Json& j, LoadContext& c
 
 // ---- Events -------------------------------------------------------------------------------------
 
-/// One bound action of an event: call `action` (either "Name" or "Type.Name") on `target`.
-struct EventBinding {
-    Ref<GameObject> target;
-    std::string action;
-    ActionArg arg; // monostate: pass the value the event is invoked with
-};
-
-/// A list of bound actions, as a button's onClick or a slider's onValueChanged holds.
-struct Event {
-    std::vector<EventBinding> bindings;
-    /// Call every binding in order; each runs under the dispatcher, so one fault stops only itself.
-    void invoke(Engine& engine, const ActionArg& value = {}) const;
-    bool empty() const { return bindings.empty(); }
-};
-
 /// The component of `target` whose type has an action named `action` ("Type.Name" picks the type).
 std::pair<Component*, const ActionInfo*> findAction(GameObject& target, std::string_view action);
 
@@ -476,15 +455,8 @@ void registerPlatformTypes(TypeRegistry& r);
 
 } // namespace qt
 
-/// Inside a component class: its scene-file type name and reflection hook-up.
-#define QT_COMPONENT(T)                                                                            \
-  public:                                                                                          \
-    static constexpr const char* kTypeName = #T;                                                   \
-    const ::qt::TypeInfo* typeInfo() const override {                                              \
+/// In the .cpp of a component type: the definition of its typeInfo() hook, beside its `reflect`.
+#define QT_TYPE_INFO(T)                                                                            \
+    const ::qt::TypeInfo* T::typeInfo() const {                                                    \
         return &::qt::typeInfoOf<T>();                                                             \
     }
-
-/// Inside a plain record struct (WalkPath, PathCondition, ...): its type name for messages.
-#define QT_RECORD(T)                                                                               \
-    static constexpr const char* kTypeName = #T;                                                   \
-    static constexpr bool kIsRecord = true;

@@ -2,6 +2,7 @@
 #include "platform/render.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
@@ -21,9 +22,17 @@ void FieldCodec<MaterialRef>::load(MaterialRef& v, const Json& j, LoadContext& c
     v = namedMaterial(j, c) ? MaterialRef{j.get<std::string>()} : MaterialRef{};
 }
 
+Json FieldCodec<MaterialRef>::dump(const MaterialRef& v) {
+    return v.name.empty() ? Json(nullptr) : Json(v.name);
+}
+
 void FieldCodec<Material>::load(Material& v, const Json& j, LoadContext& c) {
     const Material* m = namedMaterial(j, c);
     v = m ? *m : Material{};
+}
+
+Json FieldCodec<Material>::dump(const Material& v) {
+    return v.name.empty() ? Json(nullptr) : Json(v.name);
 }
 
 void MeshRenderer::setMaterial(const std::string& name) {
@@ -32,16 +41,24 @@ void MeshRenderer::setMaterial(const std::string& name) {
     material = *m;
 }
 
+QT_TYPE_INFO(MeshRenderer)
+
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
-    t.field("mesh", &MeshRenderer::mesh)
-        .field("material", &MeshRenderer::material)
-        .property("color", [](const MeshRenderer& r) { return r.material.color; });
+    t.field(QT_FIELD(mesh)).field(QT_FIELD(material)).property("color", [](const MeshRenderer& r) {
+        return r.material.color;
+    });
 }
 
+QT_TYPE_INFO(ParticleSystem)
+
 void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
-    t.field("playOnAwake", &ParticleSystem::playOnAwake)
+    t.field(QT_FIELD(playOnAwake))
         .property("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
         .property("playCount", [](const ParticleSystem& p) { return p.playCount(); });
 }
+
+QT_TYPE_INFO(RainEffect)
+
+void RainEffect::reflect(TypeBuilder<RainEffect>&) {}
 
 } // namespace qt

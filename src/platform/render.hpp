@@ -3,8 +3,9 @@
 #pragma once
 
 #include "platform/component.hpp"
+#include "platform/material.hpp"
 #include "platform/math.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_decl.hpp"
 
 #include <string>
 
@@ -19,14 +20,14 @@ struct MaterialRef {
 template <> struct FieldCodec<MaterialRef> {
     static std::string typeName() { return "material name"; }
     static void load(MaterialRef& v, const Json& j, LoadContext& c);
-    static Json dump(const MaterialRef& v) { return v.name.empty() ? Json(nullptr) : Json(v.name); }
+    static Json dump(const MaterialRef& v);
 };
 
 /// A renderer's own material, named in the scene file by the scene material it copies.
 template <> struct FieldCodec<Material> {
     static std::string typeName() { return "material name"; }
     static void load(Material& v, const Json& j, LoadContext& c);
-    static Json dump(const Material& v) { return v.name.empty() ? Json(nullptr) : Json(v.name); }
+    static Json dump(const Material& v);
 };
 
 class MeshRenderer final : public Component {
@@ -68,7 +69,7 @@ class ParticleSystem final : public Component {
 /// The full-screen rain image effect on the camera; the logic uses only its enabled flag.
 class RainEffect final : public Component {
     QT_COMPONENT(RainEffect)
-    static void reflect(TypeBuilder<RainEffect>&) {}
+    static void reflect(TypeBuilder<RainEffect>& t);
 };
 
 } // namespace qt

@@ -2,14 +2,17 @@
 #include "platform/ui.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 #include <algorithm>
 
 namespace qt {
 
+QT_TYPE_INFO(Button)
+
 void Button::reflect(TypeBuilder<Button>& t) {
     reflectBase(t);
-    t.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+    t.field(QT_FIELD(interactable)).field(QT_FIELD(onClick));
 }
 
 void Button::onUiEvent(UiEvent e) {
@@ -17,9 +20,11 @@ void Button::onUiEvent(UiEvent e) {
         engine().dispatch(*this, "onClick", [this] { onClick.invoke(engine()); });
 }
 
+QT_TYPE_INFO(Image)
+
 void Image::reflect(TypeBuilder<Image>& t) {
     reflectBase(t);
-    t.field("color", &Image::color);
+    t.field(QT_FIELD(color));
 }
 
 namespace {
@@ -39,12 +44,14 @@ Json FieldCodec<TextAlign>::dump(const TextAlign& v) {
     return kAlignNames[int(v)];
 }
 
+QT_TYPE_INFO(Text)
+
 void Text::reflect(TypeBuilder<Text>& t) {
     reflectBase(t);
-    t.field("text", &Text::text)
-        .field("fontSize", &Text::fontSize)
-        .field("color", &Text::color)
-        .field("alignment", &Text::alignment);
+    t.field(QT_FIELD(text))
+        .field(QT_FIELD(fontSize))
+        .field(QT_FIELD(color))
+        .field(QT_FIELD(alignment));
 }
 
 void Slider::setValue(float v) {
@@ -52,12 +59,14 @@ void Slider::setValue(float v) {
     onValueChanged.invoke(engine(), value);
 }
 
+QT_TYPE_INFO(Slider)
+
 void Slider::reflect(TypeBuilder<Slider>& t) {
     reflectBase(t);
-    t.field("value", &Slider::value)
-        .field("min", &Slider::min)
-        .field("max", &Slider::max)
-        .field("onValueChanged", &Slider::onValueChanged)
+    t.field(QT_FIELD(value))
+        .field(QT_FIELD(min))
+        .field(QT_FIELD(max))
+        .field(QT_FIELD(onValueChanged))
         .action("SetValue", &Slider::setValue);
 }
 
@@ -66,11 +75,13 @@ void Dropdown::setValue(int v) {
     onValueChanged.invoke(engine(), value);
 }
 
+QT_TYPE_INFO(Dropdown)
+
 void Dropdown::reflect(TypeBuilder<Dropdown>& t) {
     reflectBase(t);
-    t.field("options", &Dropdown::options)
-        .field("value", &Dropdown::value)
-        .field("onValueChanged", &Dropdown::onValueChanged)
+    t.field(QT_FIELD(options))
+        .field(QT_FIELD(value))
+        .field(QT_FIELD(onValueChanged))
         .action("SetValue", &Dropdown::setValue);
 }
 

@@ -3,6 +3,7 @@
 
 #include "flow/progress.hpp"
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -14,8 +15,10 @@ void Trigger::onOverlapBegin(Collider& other) {
     anim->setTrigger(animName);
 }
 
+QT_TYPE_INFO(Trigger)
+
 void Trigger::reflect(TypeBuilder<Trigger>& t) {
-    t.field("go", &Trigger::go).field("anim", &Trigger::anim).field("animName", &Trigger::animName);
+    t.field(QT_FIELD(go)).field(QT_FIELD(anim)).field(QT_FIELD(animName));
 }
 
 void STrigger::onOverlapBegin(Collider& other) {
@@ -27,11 +30,10 @@ void STrigger::onOverlapBegin(Collider& other) {
         anim2->setTrigger(animName);
 }
 
+QT_TYPE_INFO(STrigger)
+
 void STrigger::reflect(TypeBuilder<STrigger>& t) {
-    t.field("go", &STrigger::go)
-        .field("anim", &STrigger::anim)
-        .field("anim2", &STrigger::anim2)
-        .field("animName", &STrigger::animName);
+    t.field(QT_FIELD(go)).field(QT_FIELD(anim)).field(QT_FIELD(anim2)).field(QT_FIELD(animName));
 }
 
 void animate::activateAnim() {
@@ -42,18 +44,20 @@ void animate::onOverlapBegin(Collider& other) {
     if (hasTag(other, "Player")) activateAnim();
 }
 
+QT_TYPE_INFO(animate)
+
 void animate::reflect(TypeBuilder<animate>& t) {
-    t.field("anim", &animate::anim)
-        .field("st", &animate::st)
-        .action("activateAnim", &animate::activateAnim);
+    t.field(QT_FIELD(anim)).field(QT_FIELD(st)).action("activateAnim", &animate::activateAnim);
 }
 
 void camswitch::onOverlapBegin(Collider& other) {
     if (hasTag(other, "Playerr")) anim->setTrigger(animName);
 }
 
+QT_TYPE_INFO(camswitch)
+
 void camswitch::reflect(TypeBuilder<camswitch>& t) {
-    t.field("anim", &camswitch::anim).field("animName", &camswitch::animName);
+    t.field(QT_FIELD(anim)).field(QT_FIELD(animName));
 }
 
 } // namespace qt

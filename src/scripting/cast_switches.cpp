@@ -1,6 +1,8 @@
 // Animation-event targets that make cutscene characters vanish or appear.
 #include "scripting/cast_switches.hpp"
 
+#include "platform/reflect.hpp"
+
 namespace qt {
 
 void PeopleDisappearing::disappearIng() {
@@ -16,11 +18,13 @@ void PeopleDisappearing::DisAppear() {
     for (const Ref<GameObject>& g : go) g->setActive(false);
 }
 
+QT_TYPE_INFO(PeopleDisappearing)
+
 void PeopleDisappearing::reflect(TypeBuilder<PeopleDisappearing>& t) {
-    t.field("go", &PeopleDisappearing::go)
-        .field("pat", &PeopleDisappearing::pat)
-        .field("timeToInvoke", &PeopleDisappearing::timeToInvoke)
-        .field("aud", &PeopleDisappearing::aud)
+    t.field(QT_FIELD(go))
+        .field(QT_FIELD(pat))
+        .field(QT_FIELD(timeToInvoke))
+        .field(QT_FIELD(aud))
         .action("disappearIng", &PeopleDisappearing::disappearIng)
         .action("DisAppear", &PeopleDisappearing::DisAppear);
 }
@@ -33,17 +37,20 @@ void TurnPlayersOn::ONplayers() {
     for (const Ref<GameObject>& g : go) g->setActive(true);
 }
 
+QT_TYPE_INFO(TurnPlayersOn)
+
 void TurnPlayersOn::reflect(TypeBuilder<TurnPlayersOn>& t) {
-    t.field("go", &TurnPlayersOn::go).action("ONplayers", &TurnPlayersOn::ONplayers);
+    t.field(QT_FIELD(go)).action("ONplayers", &TurnPlayersOn::ONplayers);
 }
 
 void activatePlayer::ACtivatePlayer() {
     Player->setActive(true);
 }
 
+QT_TYPE_INFO(activatePlayer)
+
 void activatePlayer::reflect(TypeBuilder<activatePlayer>& t) {
-    t.field("Player", &activatePlayer::Player)
-        .action("ACtivatePlayer", &activatePlayer::ACtivatePlayer);
+    t.field(QT_FIELD(Player)).action("ACtivatePlayer", &activatePlayer::ACtivatePlayer);
 }
 
 } // namespace qt

@@ -2,6 +2,7 @@
 #include "scripting/collapse.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -25,10 +26,12 @@ void explode::quaker() {
     qk = true;
 }
 
+QT_TYPE_INFO(explode)
+
 void explode::reflect(TypeBuilder<explode>& t) {
-    t.field("anim", &explode::anim)
-        .field("qk", &explode::qk)
-        .field("can", &explode::can)
+    t.field(QT_FIELD(anim))
+        .field(QT_FIELD(qk))
+        .field(QT_FIELD(can))
         .action("quaker", &explode::quaker);
 }
 
@@ -61,14 +64,16 @@ void destroythis::assStop() {
     ass->stop();
 }
 
+QT_TYPE_INFO(destroythis)
+
 void destroythis::reflect(TypeBuilder<destroythis>& t) {
-    t.field("rb", &destroythis::rb)
-        .field("ep", &destroythis::ep)
-        .field("gm", &destroythis::gm)
-        .field("ass", &destroythis::ass)
-        .field("aud1", &destroythis::aud1)
-        .field("aud2", &destroythis::aud2)
-        .field("anim", &destroythis::anim)
+    t.field(QT_FIELD(rb))
+        .field(QT_FIELD(ep))
+        .field(QT_FIELD(gm))
+        .field(QT_FIELD(ass))
+        .field(QT_FIELD(aud1))
+        .field(QT_FIELD(aud2))
+        .field(QT_FIELD(anim))
         .action("firstm", &destroythis::firstm)
         .action("secondm", &destroythis::secondm)
         .action("assPlay", &destroythis::assPlay)
@@ -81,10 +86,10 @@ void rigidDestroy::onOverlapBegin(Collider& other) {
     for (const Ref<ParticleSystem>& p : pat) p->play();
 }
 
+QT_TYPE_INFO(rigidDestroy)
+
 void rigidDestroy::reflect(TypeBuilder<rigidDestroy>& t) {
-    t.field("rb", &rigidDestroy::rb)
-        .field("pat", &rigidDestroy::pat)
-        .field("TagUse", &rigidDestroy::TagUse);
+    t.field(QT_FIELD(rb)).field(QT_FIELD(pat)).field(QT_FIELD(TagUse));
 }
 
 } // namespace qt

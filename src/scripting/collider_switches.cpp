@@ -4,6 +4,7 @@
 #include "mechanisms/move_left_right.hpp"
 #include "navigation/debug_script.hpp"
 #include "navigation/player_controller.hpp"
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -12,8 +13,10 @@ void activateCollider::onOverlapBegin(Collider& other) {
     if (hasTag(other, "Player")) setCollidersEnabled(rot, true);
 }
 
+QT_TYPE_INFO(activateCollider)
+
 void activateCollider::reflect(TypeBuilder<activateCollider>& t) {
-    t.field("rot", &activateCollider::rot);
+    t.field(QT_FIELD(rot));
 }
 
 void disableCollider::onOverlapBegin(Collider& other) {
@@ -30,8 +33,10 @@ void disableCollider::DisableMLR() {
     for (const Ref<MOVELEFTRIGHT>& m : mlr) m->invertx = 0.0f;
 }
 
+QT_TYPE_INFO(disableCollider)
+
 void disableCollider::reflect(TypeBuilder<disableCollider>& t) {
-    t.field("rot", &disableCollider::rot).field("mlr", &disableCollider::mlr);
+    t.field(QT_FIELD(rot)).field(QT_FIELD(mlr));
 }
 
 void offColliderfor2::onTick() {
@@ -39,10 +44,10 @@ void offColliderfor2::onTick() {
     gateTouch(engine(), pc1->walking || pc2->walking, ml);
 }
 
+QT_TYPE_INFO(offColliderfor2)
+
 void offColliderfor2::reflect(TypeBuilder<offColliderfor2>& t) {
-    t.field("pc1", &offColliderfor2::pc1)
-        .field("pc2", &offColliderfor2::pc2)
-        .field("ml", &offColliderfor2::ml);
+    t.field(QT_FIELD(pc1)).field(QT_FIELD(pc2)).field(QT_FIELD(ml));
 }
 
 } // namespace qt

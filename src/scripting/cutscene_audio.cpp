@@ -1,6 +1,7 @@
 // Cutscene sound hooks.
 #include "scripting/cutscene_audio.hpp"
 
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -13,9 +14,11 @@ void CamScript::camFinish() {
     can->setActive(true);
 }
 
+QT_TYPE_INFO(CamScript)
+
 void CamScript::reflect(TypeBuilder<CamScript>& t) {
-    t.field("aud", &CamScript::aud)
-        .field("can", &CamScript::can)
+    t.field(QT_FIELD(aud))
+        .field(QT_FIELD(can))
         .action("camStart", &CamScript::camStart)
         .action("camFinish", &CamScript::camFinish);
 }
@@ -26,8 +29,10 @@ void cutAndPlay::onOverlapBegin(Collider& other) {
     aud2->play();
 }
 
+QT_TYPE_INFO(cutAndPlay)
+
 void cutAndPlay::reflect(TypeBuilder<cutAndPlay>& t) {
-    t.field("aud1", &cutAndPlay::aud1).field("aud2", &cutAndPlay::aud2);
+    t.field(QT_FIELD(aud1)).field(QT_FIELD(aud2));
 }
 
 } // namespace qt

@@ -1,6 +1,7 @@
 // A cutscene mover that drives forward at constant speed, and its delayed starter.
 #include "scripting/forward_mover.hpp"
 
+#include "platform/reflect.hpp"
 #include "platform/time.hpp"
 #include "platform/transform.hpp"
 
@@ -10,8 +11,10 @@ void lev1cutscene::onTick() {
     transform().translate(Vec3(0, 0, speed * time().deltaTime));
 }
 
+QT_TYPE_INFO(lev1cutscene)
+
 void lev1cutscene::reflect(TypeBuilder<lev1cutscene>& t) {
-    t.field("speed", &lev1cutscene::speed);
+    t.field(QT_FIELD(speed));
 }
 
 void enablepush::onBegin() {
@@ -26,10 +29,10 @@ void enablepush::MoveFwd() {
     lc->enabled = true;
 }
 
+QT_TYPE_INFO(enablepush)
+
 void enablepush::reflect(TypeBuilder<enablepush>& t) {
-    t.field("lc", &enablepush::lc)
-        .field("timeSec", &enablepush::timeSec)
-        .action("MoveFwd", &enablepush::MoveFwd);
+    t.field(QT_FIELD(lc)).field(QT_FIELD(timeSec)).action("MoveFwd", &enablepush::MoveFwd);
 }
 
 } // namespace qt

@@ -1,6 +1,7 @@
 // Turning points of a cutscene walk that change the heroine's walk blend.
 #include "scripting/heroine_blend.hpp"
 
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -15,8 +16,10 @@ void mervaCutsceneAnim::onOverlapBegin(Collider& other) {
     anim->setFloat("Blend", 1.0f);
 }
 
+QT_TYPE_INFO(mervaCutsceneAnim)
+
 void mervaCutsceneAnim::reflect(TypeBuilder<mervaCutsceneAnim>& t) {
-    t.field("anim", &mervaCutsceneAnim::anim).field("tagName", &mervaCutsceneAnim::tagName);
+    t.field(QT_FIELD(anim)).field(QT_FIELD(tagName));
 }
 
 void mervawalk::onOverlapBegin(Collider& other) {
@@ -25,8 +28,10 @@ void mervawalk::onOverlapBegin(Collider& other) {
     anim->setFloat("Blend", 0.5f);
 }
 
+QT_TYPE_INFO(mervawalk)
+
 void mervawalk::reflect(TypeBuilder<mervawalk>& t) {
-    t.field("anim", &mervawalk::anim).field("tagName", &mervawalk::tagName);
+    t.field(QT_FIELD(anim)).field(QT_FIELD(tagName));
 }
 
 } // namespace qt

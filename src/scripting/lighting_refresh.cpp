@@ -2,11 +2,16 @@
 #include "scripting/lighting_refresh.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 namespace qt {
 
 void Test::onBegin() {
     engine().app().refreshEnvironmentLighting();
 }
+
+QT_TYPE_INFO(Test)
+
+void Test::reflect(TypeBuilder<Test>&) {}
 
 } // namespace qt

@@ -8,7 +8,7 @@ namespace qt {
 class Test final : public Behaviour {
     QT_COMPONENT(Test)
     void onBegin() override;
-    static void reflect(TypeBuilder<Test>&) {}
+    static void reflect(TypeBuilder<Test>& t);
 };
 
 } // namespace qt

@@ -1,6 +1,7 @@
 // Trigger volumes that change materials and layers of listed objects.
 #include "scripting/look_changers.hpp"
 
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -20,10 +21,10 @@ void colorOnTrigger::onOverlapEnd(Collider& other) {
     if (hasTag(other, "Player")) wear(mat, col2);
 }
 
+QT_TYPE_INFO(colorOnTrigger)
+
 void colorOnTrigger::reflect(TypeBuilder<colorOnTrigger>& t) {
-    t.field("col1", &colorOnTrigger::col1)
-        .field("col2", &colorOnTrigger::col2)
-        .field("mat", &colorOnTrigger::mat);
+    t.field(QT_FIELD(col1)).field(QT_FIELD(col2)).field(QT_FIELD(mat));
 }
 
 void LayerChanger::onOverlapBegin(Collider& other) {
@@ -31,8 +32,10 @@ void LayerChanger::onOverlapBegin(Collider& other) {
     for (const Ref<GameObject>& o : bodyC) o->layer = layerNum;
 }
 
+QT_TYPE_INFO(LayerChanger)
+
 void LayerChanger::reflect(TypeBuilder<LayerChanger>& t) {
-    t.field("layerNum", &LayerChanger::layerNum).field("bodyC", &LayerChanger::bodyC);
+    t.field(QT_FIELD(layerNum)).field(QT_FIELD(bodyC));
 }
 
 } // namespace qt

@@ -2,6 +2,7 @@
 #include "scripting/object_switches.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -12,24 +13,30 @@ void destroyOther::onOverlapBegin(Collider& other) {
     if (GameObject* g = go.get()) engine().destroy(*g);
 }
 
+QT_TYPE_INFO(destroyOther)
+
 void destroyOther::reflect(TypeBuilder<destroyOther>& t) {
-    t.field("go", &destroyOther::go);
+    t.field(QT_FIELD(go));
 }
 
 void removePause::onOverlapBegin(Collider& other) {
     if (hasTag(other, "Player")) go->setActive(false);
 }
 
+QT_TYPE_INFO(removePause)
+
 void removePause::reflect(TypeBuilder<removePause>& t) {
-    t.field("go", &removePause::go);
+    t.field(QT_FIELD(go));
 }
 
 void disableGameObject::Skip() {
     go->setActive(false);
 }
 
+QT_TYPE_INFO(disableGameObject)
+
 void disableGameObject::reflect(TypeBuilder<disableGameObject>& t) {
-    t.field("go", &disableGameObject::go).action("Skip", &disableGameObject::Skip);
+    t.field(QT_FIELD(go)).action("Skip", &disableGameObject::Skip);
 }
 
 // An empty tagName never matches, not even an object whose tag was left blank.
@@ -43,8 +50,10 @@ void offGameObject::onOverlapEnd(Collider& other) {
     for (const Ref<GameObject>& p : points) p->setActive(true);
 }
 
+QT_TYPE_INFO(offGameObject)
+
 void offGameObject::reflect(TypeBuilder<offGameObject>& t) {
-    t.field("points", &offGameObject::points).field("tagName", &offGameObject::tagName);
+    t.field(QT_FIELD(points)).field(QT_FIELD(tagName));
 }
 
 } // namespace qt

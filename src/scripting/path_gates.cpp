@@ -2,6 +2,7 @@
 #include "scripting/path_gates.hpp"
 
 #include "navigation/walkable.hpp"
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 #include "scripting/ready.hpp"
 
@@ -18,14 +19,16 @@ void Walk1::onTick() {
     walk2->setPathActive(w2, near, *this);
 }
 
+QT_TYPE_INFO(Walk1)
+
 void Walk1::reflect(TypeBuilder<Walk1>& t) {
-    t.field("walk1", &Walk1::walk1)
-        .field("walk2", &Walk1::walk2)
-        .field("w1", &Walk1::w1)
-        .field("w2", &Walk1::w2)
-        .field("p1", &Walk1::p1)
-        .field("p2", &Walk1::p2)
-        .field("distNum", &Walk1::distNum);
+    t.field(QT_FIELD(walk1))
+        .field(QT_FIELD(walk2))
+        .field(QT_FIELD(w1))
+        .field(QT_FIELD(w2))
+        .field(QT_FIELD(p1))
+        .field(QT_FIELD(p2))
+        .field(QT_FIELD(distNum));
 }
 
 void go::onBegin() {
@@ -43,13 +46,15 @@ void go::onTick() {
     anim->setTrigger(animName);
 }
 
+QT_TYPE_INFO(go)
+
 void go::reflect(TypeBuilder<go>& t) {
-    t.field("isGo", &go::isGo)
-        .field("r", &go::r)
-        .field("anim", &go::anim)
-        .field("animName", &go::animName)
-        .field("w", &go::w)
-        .field("pNum", &go::pNum);
+    t.field(QT_FIELD(isGo))
+        .field(QT_FIELD(r))
+        .field(QT_FIELD(anim))
+        .field(QT_FIELD(animName))
+        .field(QT_FIELD(w))
+        .field(QT_FIELD(pNum));
 }
 
 } // namespace qt

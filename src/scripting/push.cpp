@@ -3,6 +3,7 @@
 #include "scripting/push.hpp"
 
 #include "navigation/player_controller.hpp"
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 #include "platform/transform.hpp"
 
@@ -31,18 +32,20 @@ void Push::Pushing() {
     p2->transform().translate(Vec3(num1, num2, num));
 }
 
+QT_TYPE_INFO(Push)
+
 void Push::reflect(TypeBuilder<Push>& t) {
-    t.field("p2", &Push::p2)
-        .field("pc", &Push::pc)
-        .field("move", &Push::move)
-        .field("player", &Push::player)
-        .field("num1", &Push::num1)
-        .field("num2", &Push::num2)
-        .field("num", &Push::num)
-        .field("pushed", &Push::pushed)
-        .field("pushTime", &Push::pushTime)
-        .field("p2Active", &Push::p2Active)
-        .field("p2Active2", &Push::p2Active2)
+    t.field(QT_FIELD(p2))
+        .field(QT_FIELD(pc))
+        .field(QT_FIELD(move))
+        .field(QT_FIELD(player))
+        .field(QT_FIELD(num1))
+        .field(QT_FIELD(num2))
+        .field(QT_FIELD(num))
+        .field(QT_FIELD(pushed))
+        .field(QT_FIELD(pushTime))
+        .field(QT_FIELD(p2Active))
+        .field(QT_FIELD(p2Active2))
         .action("Pushing", &Push::Pushing);
 }
 
@@ -56,8 +59,10 @@ void PushStop::onOverlapBegin(Collider& other) {
     pushed = true;
 }
 
+QT_TYPE_INFO(PushStop)
+
 void PushStop::reflect(TypeBuilder<PushStop>& t) {
-    t.field("pot", &PushStop::pot).field("pushed", &PushStop::pushed);
+    t.field(QT_FIELD(pot)).field(QT_FIELD(pushed));
 }
 
 void pushedToFalse::onOverlapBegin(Collider& other) {
@@ -72,11 +77,13 @@ void pushedToFalse::onOverlapBegin(Collider& other) {
     if (pus->pushed) pus->pushed = false;
 }
 
+QT_TYPE_INFO(pushedToFalse)
+
 void pushedToFalse::reflect(TypeBuilder<pushedToFalse>& t) {
-    t.field("pu", &pushedToFalse::pu)
-        .field("pus", &pushedToFalse::pus)
-        .field("playerTrans", &pushedToFalse::playerTrans)
-        .field("turnNum", &pushedToFalse::turnNum);
+    t.field(QT_FIELD(pu))
+        .field(QT_FIELD(pus))
+        .field(QT_FIELD(playerTrans))
+        .field(QT_FIELD(turnNum));
 }
 
 } // namespace qt

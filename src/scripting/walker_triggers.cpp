@@ -2,6 +2,7 @@
 #include "scripting/walker_triggers.hpp"
 
 #include "navigation/move_player.hpp"
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -12,19 +13,23 @@ void changeMovePlayerandAnimation::onOverlapBegin(Collider& other) {
     anim->enabled = animEnabled;
 }
 
+QT_TYPE_INFO(changeMovePlayerandAnimation)
+
 void changeMovePlayerandAnimation::reflect(TypeBuilder<changeMovePlayerandAnimation>& t) {
-    t.field("mp", &changeMovePlayerandAnimation::mp)
-        .field("anim", &changeMovePlayerandAnimation::anim)
-        .field("mpSpeed", &changeMovePlayerandAnimation::mpSpeed)
-        .field("animEnabled", &changeMovePlayerandAnimation::animEnabled);
+    t.field(QT_FIELD(mp))
+        .field(QT_FIELD(anim))
+        .field(QT_FIELD(mpSpeed))
+        .field(QT_FIELD(animEnabled));
 }
 
 void setAnimandReset::onOverlapBegin(Collider& other) {
     if (hasTag(other, "Player")) anim->setTrigger(animName1);
 }
 
+QT_TYPE_INFO(setAnimandReset)
+
 void setAnimandReset::reflect(TypeBuilder<setAnimandReset>& t) {
-    t.field("anim", &setAnimandReset::anim).field("animName1", &setAnimandReset::animName1);
+    t.field(QT_FIELD(anim)).field(QT_FIELD(animName1));
 }
 
 } // namespace qt

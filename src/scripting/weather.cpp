@@ -1,6 +1,7 @@
 // Weather set pieces driven by two markers.
 #include "scripting/weather.hpp"
 
+#include "platform/reflect.hpp"
 #include "platform/tags.hpp"
 
 namespace qt {
@@ -23,13 +24,15 @@ void enableRain::onTick() {
     }
 }
 
+QT_TYPE_INFO(enableRain)
+
 void enableRain::reflect(TypeBuilder<enableRain>& t) {
-    t.field("cf", &enableRain::cf)
-        .field("aud", &enableRain::aud)
-        .field("p1", &enableRain::p1)
-        .field("p2", &enableRain::p2)
-        .field("distNum", &enableRain::distNum)
-        .field("isRaining", &enableRain::isRaining);
+    t.field(QT_FIELD(cf))
+        .field(QT_FIELD(aud))
+        .field(QT_FIELD(p1))
+        .field(QT_FIELD(p2))
+        .field(QT_FIELD(distNum))
+        .field(QT_FIELD(isRaining));
 }
 
 void WaterFallActivated::onBegin() {
@@ -54,16 +57,18 @@ void WaterFallActivated::onTick() {
     }
 }
 
+QT_TYPE_INFO(WaterFallActivated)
+
 void WaterFallActivated::reflect(TypeBuilder<WaterFallActivated>& t) {
-    t.field("anim", &WaterFallActivated::anim)
-        .field("waterFalls", &WaterFallActivated::waterFalls)
-        .field("p1", &WaterFallActivated::p1)
-        .field("p2", &WaterFallActivated::p2)
-        .field("distNum", &WaterFallActivated::distNum)
-        .field("AnimName", &WaterFallActivated::AnimName)
-        .field("AnimName2", &WaterFallActivated::AnimName2)
-        .field("aud", &WaterFallActivated::aud)
-        .field("isPlayingSound", &WaterFallActivated::isPlayingSound);
+    t.field(QT_FIELD(anim))
+        .field(QT_FIELD(waterFalls))
+        .field(QT_FIELD(p1))
+        .field(QT_FIELD(p2))
+        .field(QT_FIELD(distNum))
+        .field(QT_FIELD(AnimName))
+        .field(QT_FIELD(AnimName2))
+        .field(QT_FIELD(aud))
+        .field(QT_FIELD(isPlayingSound));
 }
 
 } // namespace qt

@@ -1,6 +1,7 @@
 // The engine's contracts: frame and hook order, scheduled calls, deferred destroy, handles, the
 // content-error policy, template copies and refused scene loads.
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +40,12 @@ class Recorder final : public Behaviour {
     }
 };
 
+QT_TYPE_INFO(Recorder)
+
 class Idle final : public Behaviour {
     QT_COMPONENT(Idle)
 };
+QT_TYPE_INFO(Idle)
 
 class EngineTest : public ::testing::Test {
   protected:

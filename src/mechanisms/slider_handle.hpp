@@ -1,0 +1,46 @@
+// SliderHandle: what the four slider handles (MOVELEFTRIGHT, moveOnXaxis, MOVEUPDOWN,
+// MoveUpDownLots) share: limits, working fields, sounds and flags, the per-frame sound look-up and
+// the press that resets the moving flag. Each handle adds its pivot, its invert factor and its
+// particles, and registers the shared fields in the places the scene files list them.
+#pragma once
+
+#include "platform/behaviour.hpp"
+
+namespace qt {
+
+class AudioSource;
+
+class SliderHandle : public Behaviour {
+  public:
+    float min = 0;
+    float max = 0;
+    Vec3 temp{0, 0, 0};
+    float x = 0;
+    Ref<AudioSource> aud;  // limit sound
+    Ref<AudioSource> aud2; // moving sound
+    bool isMoving = false;
+    bool hasReached = false;
+
+    void onTick() override;
+    void onPress() override;
+
+  protected:
+    using Self = SliderHandle;
+    /// min, max, temp, x, the handle's invert factor (`invert`, under its own name), aud, aud2.
+    template <class T, class V>
+    static void reflectLimits(TypeBuilder<T>& t, const char* invertName, V T::*invert) {
+        t.field(QT_FIELD(min))
+            .field(QT_FIELD(max))
+            .field(QT_FIELD(temp))
+            .field(QT_FIELD(x))
+            .field(invertName, invert)
+            .field(QT_FIELD(aud))
+            .field(QT_FIELD(aud2));
+    }
+    /// isMoving, hasReached.
+    template <class T> static void reflectFlags(TypeBuilder<T>& t) {
+        t.field(QT_FIELD(isMoving)).field(QT_FIELD(hasReached));
+    }
+};
+
+} // namespace qt
