@@ -128,7 +128,7 @@ Json levelJson(const LevelShape& s) {
             {"id", "Probe"},
             {"name", "Probe"},
             {"tag", "Player"},
-            {"position", {0, 0.5, 0}},
+            {"position", {0, 0, 0}}, // in the block triggers where she stands
             {"components",
              Json::array({{{"type", "playerposition"}},
                           {{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.1}}})}};
@@ -138,7 +138,7 @@ Json levelJson(const LevelShape& s) {
         objs.push_back(
             {{"id", "Hero"},
              {"name", "Heroine"},
-             {"position", {0, 1, 0}},
+             {"position", {0, 0.5, 0}}, // on the first block's walk point
              {"components", Json::array({{{"type", "PlayerController"}, {"indicator", "@Ind"}}})},
              {"children", Json::array({probe})}});
     }

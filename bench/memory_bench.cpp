@@ -1,10 +1,53 @@
 // Memory: heap bytes per block (object, transform, Walkable, solid and trigger colliders, mesh,
 // the trigger child with testTrigger; Bullet's share included) and for the 10,000-behaviour level.
 // Counted as mallinfo2 deltas around building the scene from already parsed JSON, so the JSON tree
-// itself is not counted. Each case runs once: it reports counters, not time.
+// itself is not counted, and as the live bytes of a counting operator new over a whole load of a
+// 10,000-block level (parse and release of its document included). Each case runs once: it
+// reports counters, not time.
 #include "bench_support.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+
+namespace {
+// Live bytes handed out by operator new, as malloc counts them (usable size, without its header).
+std::atomic<long long> liveNewBytes{0};
+
+void* counted(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    liveNewBytes.fetch_add((long long)::malloc_usable_size(p), std::memory_order_relaxed);
+    return p;
+}
+void uncounted(void* p) noexcept {
+    if (!p) return;
+    liveNewBytes.fetch_sub((long long)::malloc_usable_size(p), std::memory_order_relaxed);
+    std::free(p);
+}
+} // namespace
+
+void* operator new(std::size_t n) {
+    return counted(n);
+}
+void* operator new[](std::size_t n) {
+    return counted(n);
+}
+void operator delete(void* p) noexcept {
+    uncounted(p);
+}
+void operator delete[](void* p) noexcept {
+    uncounted(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    uncounted(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    uncounted(p);
+}
 
 namespace {
 
@@ -48,5 +91,34 @@ void BM_MemoryTickLevel(benchmark::State& state) {
     state.counters["bytes_per_block"] = bytes / (70.0 * 70.0);
 }
 BENCHMARK(BM_MemoryTickLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The live operator new bytes a 100 × 100 floor keeps once loaded from its scene text and stepped
+// once (its document parsed and released on the way), per block.
+void BM_MemoryCountedPerBlock(benchmark::State& state) {
+    const int side = 100;
+    const std::string text = qt::bench::levelJson({side, 0, -1, 0, false}).dump();
+    const std::string small = qt::bench::levelJson({1, 0, -1, 0, false}).dump();
+    auto kept = [](const std::string& scene) {
+        qt::bench::World w;
+        w.engine->step(0);
+        const long long before = liveNewBytes.load();
+        qt::bench::loadInto(w, qt::parseJsonText(scene, "counted.json"), "counted");
+        w.engine->step(0.02f);
+        return double(liveNewBytes.load() - before);
+    };
+    double perBlock = 0, docPerBlock = 0;
+    kept(text); // the process-wide handle table grows to the level's size once, ahead
+    for (auto _ : state) {
+        perBlock = (kept(text) - kept(small)) / double(side * side - 1);
+        // The parsed document alone, for comparison: what a load holds besides the level.
+        const long long before = liveNewBytes.load();
+        const qt::Json doc = qt::parseJsonText(text, "counted.json");
+        docPerBlock = double(liveNewBytes.load() - before) / double(side * side);
+    }
+    state.counters["bytes_per_block"] = perBlock;
+    state.counters["document_per_block"] = docPerBlock;
+    state.counters["text_per_block"] = double(text.size()) / double(side * side);
+}
+BENCHMARK(BM_MemoryCountedPerBlock)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "content/game_file.hpp"
 
 #include <cstring>
+#include <fstream>
+#include <optional>
 
 namespace qt {
 
@@ -27,13 +29,60 @@ std::string sceneName(const std::filesystem::path& file, const Json& j) {
     return stem;
 }
 
-std::string sceneName(const std::filesystem::path& file) {
-    Json j;
-    try {
-        j = readJsonFile(file);
-    } catch (const LoadError&) {
+// Reads a scene file only as far as its top-level "name": a build list names every scene, and
+// parsing scenes that are not loaded would cost startup their whole size. Stops at the name (the
+// content puts it first), at the first fault, or at the end of the top object.
+class NameScan final : public nlohmann::json_sax<Json> {
+  public:
+    std::optional<std::string> name;
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t& s) override {
+        if (depth_ == 1 && atName_) {
+            name = s;
+            return false; // found: the rest of the file is not read
+        }
+        return value();
     }
-    return sceneName(file, j);
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(); }
+    bool key(string_t& k) override {
+        atName_ = depth_ == 1 && k == "name";
+        return true;
+    }
+    bool end_object() override { return --depth_ > 0; }
+    bool start_array(std::size_t) override { return open(); }
+    bool end_array() override { return --depth_ > 0; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+  private:
+    bool open() {
+        if (depth_ == 0 && top_++ > 0) return false;
+        if (depth_ == 1 && atName_) return false; // a "name" that is no string
+        atName_ = false;
+        return ++depth_ <= kMaxJsonDepth;
+    }
+    bool value() {
+        if (depth_ == 1 && atName_) return false; // a "name" that is no string
+        return depth_ > 0;
+    }
+    int depth_ = 0;
+    int top_ = 0;
+    bool atName_ = false;
+};
+
+std::string sceneName(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    NameScan scan;
+    if (in) Json::sax_parse(in, &scan, nlohmann::detail::input_format_t::json, false);
+    if (scan.name) return *scan.name;
+    return sceneName(file, Json());
 }
 } // namespace
 
@@ -92,8 +141,9 @@ GameFile loadGameFile(const std::filesystem::path& path) {
 }
 
 namespace {
-GameFile oneSceneGame(const std::filesystem::path& scenePath, std::string name) {
+GameFile oneSceneGame(const std::filesystem::path& scenePath, std::string name, Json doc) {
     GameFile g;
+    g.parsedScene = std::make_shared<Json>(std::move(doc));
     g.path = scenePath;
     g.scenes.push_back(SceneEntry{std::move(name), scenePath.string()});
     return g;
@@ -101,8 +151,10 @@ GameFile oneSceneGame(const std::filesystem::path& scenePath, std::string name) 
 } // namespace
 
 GameFile loadContent(const std::filesystem::path& path) {
-    const Json j = readJsonFile(path);
-    return isGameFile(j) ? parseGameFile(j, path) : oneSceneGame(path, sceneName(path, j));
+    Json j = readJsonFile(path);
+    if (isGameFile(j)) return parseGameFile(j, path);
+    std::string name = sceneName(path, j);
+    return oneSceneGame(path, std::move(name), std::move(j));
 }
 
 } // namespace qt

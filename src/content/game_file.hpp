@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,10 +20,15 @@ struct GameFile {
     std::optional<Vec2> screen;
     std::vector<std::string> qualityLevels;
     std::optional<int> quality;
+    /// A scene file given as the content is parsed once: its document waits here for the first
+    /// load of that scene, which takes it (leaving null behind, so that it is released once the
+    /// scene is built). Shared, as copies of the game file go to the engine's host.
+    std::shared_ptr<Json> parsedScene;
 };
 
-/// Read a game file. Each scene's name is the "name" its file gives (the file's stem when the file
-/// cannot be read now: it fails when loaded instead). Throws LoadError.
+/// Read a game file. Each scene's name is the top-level "name" its file gives, read without parsing
+/// the rest of that file (the file's stem when it gives none or cannot be read now: it fails when
+/// loaded instead). Throws LoadError.
 GameFile loadGameFile(const std::filesystem::path& path);
 GameFile parseGameFile(const Json& j, const std::filesystem::path& path);
 

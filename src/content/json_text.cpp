@@ -2,7 +2,6 @@
 #include "content/json_text.hpp"
 
 #include <fstream>
-#include <sstream>
 
 namespace qt {
 
@@ -75,10 +74,15 @@ Json parseJsonText(const std::string& text, const std::string& file) {
 Json readJsonFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError(path.string() + ": cannot read the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    // Straight into one string of the file's size: a level's text is held once, not twice.
+    std::string text;
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec) text.reserve(size);
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        text.append(chunk, std::size_t(in.gcount()));
     if (in.bad()) throw LoadError(path.string() + ": cannot read the file");
-    return parseJsonText(ss.str(), path.string());
+    return parseJsonText(text, path.string());
 }
 
 std::string describeJson(const Json& j) {

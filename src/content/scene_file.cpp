@@ -224,7 +224,14 @@ void buildScene(Engine& engine, const Json& j, const std::string& file, int inde
 
 bool ContentLoader::load(Engine& engine, int index, const SceneEntry& entry, std::string& error) {
     try {
-        build(engine, readJsonFile(entry.path), entry.path, index, entry.name, &lastIds_);
+        // The document lives only for the build: a level does not keep its parsed text.
+        Json doc;
+        if (primed_ && entry.path == primedPath_ && !primed_->is_null())
+            doc = std::move(*primed_);
+        else
+            doc = readJsonFile(entry.path);
+        primed_.reset();
+        build(engine, doc, entry.path, index, entry.name, &lastIds_);
         return true;
     } catch (const LoadError& e) {
         error = e.what();
@@ -232,8 +239,15 @@ bool ContentLoader::load(Engine& engine, int index, const SceneEntry& entry, std
     }
 }
 
+void ContentLoader::prime(std::shared_ptr<Json> doc, std::string path) {
+    primed_ = std::move(doc);
+    primedPath_ = std::move(path);
+}
+
 void installGame(Engine& engine, const GameFile& game, ContentLoader& loader) {
     registerAllTypes();
+    if (game.parsedScene && !game.scenes.empty())
+        loader.prime(game.parsedScene, game.scenes.front().path);
     engine.setBuildList(game.scenes, &loader);
     engine.app().pages = game.pages;
     if (game.screen) engine.setScreenSize(*game.screen);

@@ -28,9 +28,13 @@ class ContentLoader : public SceneLoader {
     bool load(Engine& engine, int index, const SceneEntry& entry, std::string& error) override;
     /// Ids of the objects of the last scene loaded (scripts may name them after they are gone).
     const std::set<std::string>& lastIds() const { return lastIds_; }
+    /// The parsed document of the scene at `path`, for its next load instead of a read.
+    void prime(std::shared_ptr<Json> doc, std::string path);
 
   private:
     std::set<std::string> lastIds_;
+    std::shared_ptr<Json> primed_;
+    std::string primedPath_;
 };
 
 /// Load a game file into an engine: build list, pages, defaults. Throws LoadError.

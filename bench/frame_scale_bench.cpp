@@ -1,0 +1,102 @@
+// How a frame grows with the level and with play: the idle frame (one physics step in it) per
+// block at 5,000 and 20,000 blocks, and the heroine walking across a 100 × 100 floor against the
+// same floor idle, with the slowest walking frame against the median one.
+#include "bench_support.hpp"
+
+#include "navigation/player_controller.hpp"
+#include "platform/game_object.hpp"
+#include "platform/tween.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <vector>
+
+namespace {
+
+// A floor of side × side blocks (the content conventions: a solid box and a trigger child each),
+// with or without the heroine, built once per process and stepped past its first frames.
+qt::bench::World& floorLevel(int side, bool heroine) {
+    static std::map<std::pair<int, bool>, qt::bench::World*> built;
+    qt::bench::World*& w = built[{side, heroine}];
+    if (!w) {
+        w = new qt::bench::World;
+        qt::bench::loadInto(*w, qt::bench::levelJson({side, 0, -1, 0, heroine}), "floor");
+        for (int i = 0; i < 3; ++i) w->engine->step(0.02f);
+    }
+    return *w;
+}
+
+// One frame of 0.02 s, so that every frame runs one physics step: the frame a level at rest costs
+// five times in six at 60 Hz.
+void BM_IdleFramePerBlock(benchmark::State& state) {
+    const int side = int(state.range(0));
+    qt::Engine& e = *floorLevel(side, false).engine;
+    for (auto _ : state) e.step(0.02f);
+    state.counters["blocks"] = double(side * side);
+    // Time per block (the inverse of a rate per iteration).
+    state.counters["per_block"] =
+        benchmark::Counter(double(side * side), benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_IdleFramePerBlock)->Arg(71)->Arg(141)->Unit(benchmark::kMicrosecond);
+
+// The 100 × 100 floor with the heroine standing: the walking case's floor.
+void BM_IdleFrameHeroine(benchmark::State& state) {
+    qt::Engine& e = *floorLevel(100, true).engine;
+    for (auto _ : state) e.step(1.0f / 60.0f);
+}
+BENCHMARK(BM_IdleFrameHeroine)->Unit(benchmark::kMicrosecond);
+
+// The heroine walks from one corner of the floor to the other and back, at 60 frames a second:
+// her probe meets and leaves a trigger every few frames, the overlap book and the collider tree
+// change under her. A new walk is set up outside the timing.
+void BM_WalkingFrame(benchmark::State& state) {
+    qt::Engine& e = *floorLevel(100, true).engine;
+    auto* pc = e.findObjectOfType<qt::PlayerController>();
+    qt::Transform* corners[] = {&e.findById(qt::bench::blockId(99, 99))->transform(),
+                                &e.findById(qt::bench::blockId(0, 0))->transform()};
+    int leg = 0;
+    auto startWalk = [&] {
+        if (!pc->currentCube) return false;
+        pc->clickedCube = corners[leg++ % 2];
+        return pc->FindPath();
+    };
+    std::vector<double> frames;
+    frames.reserve(4096);
+    e.step(1.0f / 60.0f);
+    if (!startWalk()) {
+        state.SkipWithError("the heroine stands on no block");
+        return;
+    }
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        e.step(1.0f / 60.0f);
+        frames.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (!pc->walking) {
+            state.PauseTiming();
+            e.step(1.0f / 60.0f); // lands on the block
+            if (!startWalk()) {
+                state.SkipWithError("the heroine stands on no block");
+                break;
+            }
+            state.ResumeTiming();
+        }
+    }
+    e.tweens().kill(pc->transform());
+    if (!frames.empty()) {
+        std::vector<double> sorted = frames;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        state.counters["max_over_median"] = median > 0 ? sorted.back() / median : 0;
+        state.counters["p99_over_median"] =
+            median > 0 ? sorted[sorted.size() * 99 / 100] / median : 0;
+    }
+    state.counters["walks"] = double(leg);
+}
+BENCHMARK(BM_WalkingFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
