@@ -103,6 +103,7 @@ void writeField(Engine& engine, GameObject& o, const std::string& path, const Js
     InspectorContext ctx(engine, path);
     f->load(info->self(scratch.get()), value, ctx);
     f->copy(info->self(scratch.get()), info->self(c));
+    c->onFieldsWritten();
 }
 
 } // namespace qt::runner
