@@ -1,6 +1,8 @@
 // The settings store: in-memory integers by key, written to <dir>/settings.json by atomic replace.
 #include "platform/settings.hpp"
 
+#include "platform/read_file.hpp"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -8,7 +10,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,37 +27,6 @@ const std::string kTempPrefix = "settings.json.tmp-";
 
 std::string errnoText(int err) {
     return std::strerror(err);
-}
-
-// Whole contents of the file at `path`, or why it could not be read. Opened non-blocking and
-// checked to be a regular file so a FIFO or device in its place cannot hang the start-up.
-std::optional<std::string> readWhole(const fs::path& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errnoText(errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        int err = errno;
-        ::close(fd);
-        return errnoText(err);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return S_ISDIR(st.st_mode) ? errnoText(EISDIR) : std::string("not a regular file");
-    }
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            return errnoText(err);
-        }
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return std::nullopt;
 }
 
 // Write all of `text` to `fd`, riding over short writes and interrupts.
@@ -93,13 +66,70 @@ void removeStaleTemps(const fs::path& dir) {
         if (name.rfind(kTempPrefix, 0) != 0) continue;
         char* rest = nullptr;
         const long pid = std::strtol(name.c_str() + kTempPrefix.size(), &rest, 10);
-        if (pid <= 0 || pid > INT_MAX || *rest != '\0') continue;
+        // settings.json.tmp-PID-XXXXXX (and the older settings.json.tmp-PID)
+        if (pid <= 0 || pid > INT_MAX || (*rest != '\0' && *rest != '-')) continue;
         if (pid == ::getpid()) continue;
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
         std::error_code rm;
         fs::remove(it->path(), rm);
     }
 }
+
+// Holds an exclusive lock on the data folder while the settings file is read, merged and replaced,
+// so that two processes on one folder take turns. A writer holds it for one small write; a lock
+// still held after a short wait fails this flush (the next one tries again) rather than stall a
+// frame.
+class FolderLock {
+  public:
+    explicit FolderLock(const fs::path& dir) {
+        fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) {
+            err_ = errno;
+            return;
+        }
+        for (int tries = 0; tries < 100; ++tries) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            ::usleep(5000);
+        }
+        err_ = errno;
+        ::close(fd_);
+        fd_ = -1;
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_); // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+    int error() const { return err_; }
+
+  private:
+    int fd_ = -1;
+    int err_ = 0;
+};
+
+// While SIGXFSZ is blocked in this thread, a write past the file size limit (ulimit -f) fails with
+// EFBIG instead of killing the process; the signal it raised is taken back before unblocking.
+class FileSizeSignalHeld {
+  public:
+    FileSizeSignalHeld() {
+        sigemptyset(&set_);
+        sigaddset(&set_, SIGXFSZ);
+        ::pthread_sigmask(SIG_BLOCK, &set_, &old_);
+    }
+    ~FileSizeSignalHeld() {
+        const timespec now{0, 0};
+        while (::sigtimedwait(&set_, nullptr, &now) == SIGXFSZ) {
+        }
+        ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+  private:
+    sigset_t set_, old_;
+};
 
 } // namespace
 
@@ -113,7 +143,7 @@ void SettingsStore::load() {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file_, ec))) return; // fresh install, or no folder yet
     std::string text;
-    if (auto why = readWhole(file_, text)) {
+    if (auto why = readRegularFile(file_, text)) {
         // Left in place: it may be fine once readable again, and is replaced only by a flush.
         say("settings file " + file_.string() + " could not be read: " + *why + "; starting empty");
         return;
@@ -156,7 +186,24 @@ void SettingsStore::set(const std::string& key, std::int32_t value) {
         if (it->second == value) return;
         it->second = value;
     }
+    changed_.insert(key);
     dirty_ = true;
+}
+
+void SettingsStore::mergeFromDisk() {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file_, ec))) return;
+    std::string text;
+    // An unreadable file (a folder in its place) is reported when the rename onto it fails.
+    if (readRegularFile(file_, text)) return;
+    auto disk = parseSettings(text);
+    if (!disk) {
+        setAside("corrupt");
+        return;
+    }
+    // Keys another process wrote since we read them are taken; keys changed here win.
+    for (auto& [key, value] : *disk)
+        if (!changed_.count(key)) values_[key] = value;
 }
 
 bool SettingsStore::fail(const std::string& what, int err) {
@@ -179,15 +226,21 @@ bool SettingsStore::flush() {
         if (ec) return fail("cannot create folder " + dir_.string() + ": " + ec.message(), 0);
     }
 
+    const FolderLock lock(folder());
+    if (!lock.held()) return fail("cannot lock folder " + folder().string(), lock.error());
+    mergeFromDisk();
+
     const std::string text = formatSettings(values_);
-    const fs::path temp = dir_ / (kTempPrefix + std::to_string(::getpid()));
+    // A fresh name made with O_EXCL: never a file or link planted in the folder under a known name.
+    std::string name = (dir_ / (kTempPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
+    const FileSizeSignalHeld sizeSignal;
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return fail("cannot create a temporary file in " + folder().string(), errno);
+    const fs::path temp = name;
     auto abandon = [&](const std::string& what, int err) {
         ::unlink(temp.c_str());
         return fail(what, err);
     };
-
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create " + temp.string(), errno);
     if (!writeAll(fd, text)) {
         int err = errno;
         ::close(fd);
@@ -212,6 +265,7 @@ bool SettingsStore::flush() {
     }
 
     dirty_ = false;
+    changed_.clear();
     lastFailure_.clear();
     return true;
 }

@@ -4,6 +4,10 @@
 // disk at the end of that frame (flush), atomically: temporary file, flush, fsync, rename, so the
 // file on disk always holds either the old or the new values. A missing file reads as empty; a
 // corrupt one is set aside under a new name, reported in the log once, and the store starts empty.
+//
+// Two processes may share a data folder: a flush locks the folder, reads the file again and keeps
+// what the other wrote for every key this store did not change since its last flush, so neither
+// loses the other's updates (the last writer of one key wins).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace qt {
@@ -39,6 +44,7 @@ class SettingsStore {
 
   private:
     void load();
+    void mergeFromDisk();
     void setAside(const std::string& why);
     bool fail(const std::string& what, int err);
     std::filesystem::path folder() const { return dir_.empty() ? "." : dir_; }
@@ -49,6 +55,7 @@ class SettingsStore {
     std::filesystem::path dir_, file_;
     std::function<void(const std::string&)> report_;
     std::map<std::string, std::int32_t> values_;
+    std::set<std::string> changed_; // keys set since the last successful flush
     bool dirty_ = false;
     std::string lastFailure_; // the flush failure already reported; empty after a success
 };

@@ -1,8 +1,8 @@
 // A full disk while settings are saved: the write fails, the file on disk keeps its last complete
 // values, the values stay in memory, the failure is said once (not every frame) and the next save
 // after space comes back writes them. Two ways to fill the disk: a tiny tmpfs mounted for the test
-// (needs root; skipped otherwise), and /dev/full behind the store's temporary file name, which
-// shows the failing write() path on any machine.
+// (needs root; skipped otherwise), and a file size limit, which shows the failing write() path on
+// any machine. Links planted at the temporary file's name are never followed.
 #include "platform/engine.hpp"
 #include "platform/settings.hpp"
 
@@ -13,8 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -104,26 +107,71 @@ TEST_F(FullDisk, TinyFilesystemKeepsTheOldFileAndRetriesWhenThereIsRoom) {
     engine.reset();
 }
 
-TEST_F(FullDisk, DevFullBehindTheTemporaryFileFailsTheWriteCleanly) {
+// A file size limit (ulimit -f) below the new file's size: the write fails with EFBIG like any
+// other I/O error instead of SIGXFSZ killing the process. Run in a child, whose limit and death
+// cannot touch the test runner.
+TEST_F(FullDisk, FileSizeLimitFailsTheWriteLikeAnyOtherError) {
     const fs::path data = root / "data";
-    std::vector<std::string> reports;
-    SettingsStore store(data, [&](const std::string& l) { reports.push_back(l); });
+    {
+        SettingsStore store(data);
+        store.set("Save", 1);
+        ASSERT_TRUE(store.flush());
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{256, 256};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
+        std::vector<std::string> reports;
+        SettingsStore store(data, [&](const std::string& l) { reports.push_back(l); });
+        for (int i = 0; i < 100; ++i) store.set("progress.level" + std::to_string(i), i);
+        int code = 0;
+        for (int frame = 0; frame < 3; ++frame)
+            if (store.flush()) code = 11;
+        if (reports.size() != 1)
+            code = 12;
+        else if (reports[0].find("File too large") == std::string::npos)
+            code = 13;
+        if (store.get("progress.level99") != 99) code = 14;
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit, 11: a flush succeeded, 12: not said once, "
+                                         "13: not EFBIG, 14: values lost";
+    EXPECT_EQ(SettingsStore(data).values(), (std::map<std::string, std::int32_t>{{"Save", 1}}));
+    EXPECT_EQ(namesIn(data), std::vector<std::string>{"settings.json"}) << "no temporary file left";
+}
+
+// Someone who can write the data folder plants links where the temporary file could go: at the
+// name older versions used, and at the file itself. Neither is followed: what they name is never
+// opened for writing.
+TEST_F(FullDisk, PlantedLinksAreNeverFollowed) {
+    const fs::path data = root / "data", victim = root / "victim";
+    std::ofstream(victim) << "precious";
+    SettingsStore store(data);
     store.set("Save", 1);
     ASSERT_TRUE(store.flush());
-
-    // The store writes to settings.json.tmp-<pid> and renames it; make that name lead to a device
-    // on which every write reports ENOSPC.
-    const fs::path temp = data / ("settings.json.tmp-" + std::to_string(::getpid()));
-    fs::create_symlink("/dev/full", temp);
+    const fs::path oldTemp = data / ("settings.json.tmp-" + std::to_string(::getpid()));
+    fs::create_symlink(victim, oldTemp);
+    fs::create_symlink("/dev/full",
+                       data / ("settings.json.tmp-" + std::to_string(::getpid()) + "-XXXXXX"));
     store.set("Save", 2);
-    EXPECT_FALSE(store.flush());
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("write: No space left on device"), std::string::npos) << reports[0];
-    EXPECT_EQ(SettingsStore(data).get("Save"), 1);
-    EXPECT_EQ(namesIn(data), std::vector<std::string>{"settings.json"});
-    EXPECT_TRUE(fs::exists("/dev/full")) << "only the link went, not what it named";
-    EXPECT_TRUE(store.flush()) << "the next flush writes a real file";
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(slurp(victim), "precious");
+    EXPECT_TRUE(fs::is_symlink(oldTemp));
+    EXPECT_FALSE(fs::is_symlink(data / "settings.json"));
     EXPECT_EQ(SettingsStore(data).get("Save"), 2);
+
+    // A link in the file's own place is replaced by the new file, not written through.
+    fs::remove(data / "settings.json");
+    fs::create_symlink(victim, data / "settings.json");
+    store.set("Save", 3);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(slurp(victim), "precious");
+    EXPECT_FALSE(fs::is_symlink(data / "settings.json"));
+    EXPECT_EQ(SettingsStore(data).get("Save"), 3);
 }
 
 } // namespace
