@@ -4,8 +4,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <iostream>
 #include <optional>
+#include <unistd.h>
 
 #ifdef QT_HAVE_PLAYER
 #include "player/player.hpp"
@@ -23,7 +26,22 @@ std::filesystem::path defaultGame() {
 } // namespace
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+// A closed standard stream would hand its number to the next file opened (the settings file, say),
+// and output meant for it would land there. Closed stdin and stderr are given /dev/null; a closed
+// stdout is an output that cannot be written.
+bool standardStreamsOpen() {
+    for (int fd : {0, 2})
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+            if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd) return false;
+    if (::fcntl(1, F_GETFD) < 0 && errno == EBADF) {
+        std::cerr << "the output could not be written: standard output is closed\n";
+        return false;
+    }
+    return true;
+}
+
+int dispatch(int argc, char** argv) {
     CLI::App app{"quarterturn: a 3D puzzle game of turning blocks, its runner and its player"};
     app.require_subcommand(1);
 
@@ -92,5 +110,21 @@ int main(int argc, char** argv) {
         return qt::player::play(play);
     }
 #endif
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!standardStreamsOpen()) return 2;
+    // Nothing a user gives may end the process with an abort: what escapes is one message.
+    try {
+        return dispatch(argc, argv);
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::cerr << "quarterturn: internal error: " << e.what() << '\n';
+    } catch (...) {
+        std::cout.flush();
+        std::cerr << "quarterturn: internal error\n";
+    }
     return 2;
 }

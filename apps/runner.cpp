@@ -1,6 +1,7 @@
 // The headless runner: one engine, one script, JSON lines out.
 #include "runner.hpp"
 
+#include "script_check.hpp"
 #include "script_session.hpp"
 
 #include "content/game_file.hpp"
@@ -9,12 +10,12 @@
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <limits>
-#include <sstream>
 #include <unistd.h>
 
 namespace qt::runner {
@@ -36,16 +37,27 @@ std::optional<Vec2> parseScreen(const std::string& s) {
 
 namespace {
 
+// A fresh folder under the system's temporary folder, removed at the end of the run. Made only
+// when no --data-dir is given, so a missing TMPDIR matters only then.
 class TempDir {
   public:
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quarterturn-XXXXXX").string();
-        if (char* p = mkdtemp(tmpl.data())) path_ = p;
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) throw LoadError("cannot make a temporary data folder: " + ec.message());
+        std::string tmpl = (base / "quarterturn-XXXXXX").string();
+        char* p = mkdtemp(tmpl.data());
+        if (!p)
+            throw LoadError("cannot make a temporary data folder in " + base.string() + ": " +
+                            std::strerror(errno));
+        path_ = p;
     }
     ~TempDir() {
         std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(path_, ec);
     }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
   private:
@@ -65,6 +77,11 @@ class Headless final : public ScriptHost {
         for (long long i = 0; i < n; ++i) {
             engine_->step(float(opt_.dt));
             out_.printLogs();
+            // A quiet scene writes nothing for many frames; flushing now and then finds a stream
+            // that refuses output (a full disk) before a long run plays to its end into nothing.
+            const bool flushNow = (i + 1) % 1024 == 0;
+            if (out_.failed() || (flushNow && !out_.flush()))
+                throw OutputError("the output could not be written");
         }
     }
 
@@ -114,51 +131,44 @@ class Headless final : public ScriptHost {
     std::unique_ptr<Engine> engine_;
 };
 
-std::string readAll(std::istream& in) {
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+// What the frame step turns into a float: beyond these a run means nothing (and a float cast of
+// 1e39 is undefined).
+constexpr double kMinDt = 1e-6, kMaxDt = 3600;
 
 } // namespace
 
 int run(const Options& options, std::ostream& out, std::ostream& err) {
     registerAllTypes();
+    auto refuse = [&](const std::string& message) {
+        out.flush();
+        err << message << '\n';
+        return 2;
+    };
     try {
-        if (!(options.dt > 0) || !std::isfinite(options.dt))
-            throw LoadError("--dt must be a positive number of seconds");
+        if (!(options.dt >= kMinDt && options.dt <= kMaxDt))
+            throw LoadError("--dt must be a number of seconds from 0.000001 to 3600");
         // Parse the script first: a bad script runs nothing.
-        Script script;
-        if (options.script) {
-            std::string text;
-            if (*options.script == "-") {
-                text = readAll(std::cin);
-                script = parseScript(text, "<stdin>");
-            } else {
-                std::ifstream f(*options.script);
-                if (!f) throw LoadError(*options.script + ": cannot read the script");
-                text = readAll(f);
-                script = parseScript(text, *options.script);
-            }
-        }
+        const Script script = options.script ? readScriptFile(*options.script) : Script{};
         const GameFile game = loadContent(options.content);
-        TempDir temp;
-        std::filesystem::path data = options.dataDir ? *options.dataDir : temp.path();
-        if (data.empty()) throw LoadError("cannot make a temporary data folder");
+        checkScript(script, buildListIds(game));
+        std::optional<TempDir> temp;
+        if (!options.dataDir) temp.emplace();
+        const std::filesystem::path data = options.dataDir ? *options.dataDir : temp->path();
         Output output(out);
         Headless host(options, output, game, data);
         host.boot();
         const int code = runScript(script, host, output);
-        out.flush();
+        if (!out.flush()) return refuse("the output could not be written");
         return code;
     } catch (const ScriptError& e) {
-        out.flush();
-        err << e.what() << '\n';
-        return 2;
+        return refuse(e.what());
     } catch (const LoadError& e) {
-        out.flush();
-        err << e.what() << '\n';
-        return 2;
+        return refuse(e.what());
+    } catch (const OutputError& e) {
+        return refuse(e.what());
+    } catch (const std::exception& e) {
+        // No input may end the run with an abort; what was not foreseen is still one message.
+        return refuse(std::string("internal error: ") + e.what());
     }
 }
 

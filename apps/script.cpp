@@ -1,10 +1,16 @@
 // Script parsing.
 #include "script.hpp"
 
+#include "content/json_text.hpp"
+#include "platform/read_file.hpp"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <limits>
 #include <sstream>
 
 namespace qt::runner {
@@ -45,6 +51,15 @@ struct LineParser {
         return v;
     }
 
+    // A number that becomes a float (screen points, axes): one beyond a float's range is as bad
+    // as one beyond a double's, and its conversion would be undefined.
+    float floatNumber(const std::string& s, const char* what) const {
+        const double v = number(s, what);
+        if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+            fail(std::string("bad number for ") + what + ": " + s + " (beyond a 32-bit float)");
+        return float(v);
+    }
+
     std::string id(const std::string& s) const {
         if (s.size() < 2 || s[0] != '@') fail("expected an object @id, found " + s);
         ObjectRef ref;
@@ -64,7 +79,7 @@ struct LineParser {
         if (tok.size() == at + 1 && !tok[at].empty() && tok[at][0] == '@')
             return Target{id(tok[at]), {}};
         if (tok.size() == at + 2)
-            return Target{"", Vec2(float(number(tok[at], "x")), float(number(tok[at + 1], "y")))};
+            return Target{"", Vec2(floatNumber(tok[at], "x"), floatNumber(tok[at + 1], "y"))};
         fail(std::string("expected: ") + usage);
     }
 
@@ -176,6 +191,32 @@ std::vector<std::string> tokenize(const std::string& line, const std::string& fi
     return out;
 }
 
+namespace {
+// Bytes a text editor does not show: named by their code, since printed raw they would cut or
+// garble the message (a NUL ends it).
+void refuseHiddenBytes(const std::string& raw, const std::string& file, int lineNo) {
+    static const char* const kBoms[][2] = {{"\xEF\xBB\xBF", "a UTF-8 byte-order mark (EF BB BF)"},
+                                           {"\xFF\xFE", "a UTF-16 byte-order mark (FF FE)"},
+                                           {"\xFE\xFF", "a UTF-16 byte-order mark (FE FF)"}};
+    if (lineNo == 1)
+        for (const auto& [bom, name] : kBoms)
+            if (raw.rfind(bom, 0) == 0)
+                throw ScriptError(file, lineNo,
+                                  std::string(name) +
+                                      " starts the script: save it as plain UTF-8 without one");
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02X", c);
+            throw ScriptError(file, lineNo,
+                              std::string("control byte ") + code + " at column " +
+                                  std::to_string(i + 1) + " (a script is plain text)");
+        }
+    }
+}
+} // namespace
+
 Script parseScript(const std::string& text, const std::string& file) {
     Script s;
     s.file = file;
@@ -184,6 +225,7 @@ Script parseScript(const std::string& text, const std::string& file) {
     int lineNo = 0;
     while (std::getline(in, raw)) {
         ++lineNo;
+        refuseHiddenBytes(raw, file, lineNo);
         const std::string line = trim(raw);
         if (line.empty() || line[0] == '#') continue;
         LineParser p{file, lineNo, tokenize(line, file, lineNo)};
@@ -216,7 +258,7 @@ Script parseScript(const std::string& text, const std::string& file) {
             } else {
                 p.need(3, "axis DX DY");
                 c.kind = K::Axis;
-                c.axes = Vec2(float(p.number(p.tok[1], "DX")), float(p.number(p.tok[2], "DY")));
+                c.axes = Vec2(p.floatNumber(p.tok[1], "DX"), p.floatNumber(p.tok[2], "DY"));
             }
         } else if (w == "key") {
             if (p.tok.size() == 3 && (p.tok[1] == "down" || p.tok[1] == "up")) {
@@ -335,6 +377,17 @@ Script parseScript(const std::string& text, const std::string& file) {
         s.commands.push_back(std::move(c));
     }
     return s;
+}
+
+Script readScriptFile(const std::string& name) {
+    if (name == "-") {
+        std::ostringstream ss;
+        ss << std::cin.rdbuf();
+        return parseScript(ss.str(), "<stdin>");
+    }
+    std::string text;
+    if (auto why = readRegularFile(name, text)) throw LoadError(name + ": " + *why);
+    return parseScript(text, name);
 }
 
 } // namespace qt::runner

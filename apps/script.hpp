@@ -109,6 +109,9 @@ bool parseObjectRef(const std::string& text, ObjectRef& out);
 
 /// Parse a script's text. Throws ScriptError.
 Script parseScript(const std::string& text, const std::string& file);
+/// Read and parse the script file `name` ("-": standard input). Throws LoadError for a file that
+/// cannot be read (or is a folder, a FIFO, a device), ScriptError for a bad line.
+Script readScriptFile(const std::string& name);
 /// Split a line into tokens: whitespace separates, "quoted strings" and [bracketed values] stay
 /// whole.
 std::vector<std::string> tokenize(const std::string& line, const std::string& file, int lineNo);

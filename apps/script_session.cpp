@@ -2,12 +2,14 @@
 #include "script_session.hpp"
 
 #include "field_write.hpp"
+#include "script_check.hpp"
 #include "subjects.hpp"
 
 #include "platform/camera.hpp"
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <ostream>
 
 namespace qt::runner {
@@ -216,34 +218,7 @@ class Session {
                 break;
             }
         if (!comp) throw RunFault{"@" + c.target.id + " has no " + type};
-        if (a->arg != ArgKind::None && !c.hasArg) throw RunFault{c.name + " needs an argument"};
-        if (a->arg == ArgKind::None && c.hasArg) throw RunFault{c.name + " takes no argument"};
-        ActionArg arg;
-        if (c.hasArg) {
-            if (a->arg == ArgKind::String) {
-                arg = c.arg;
-                if (c.arg.front() == '"') {
-                    try {
-                        arg = Json::parse(c.arg).get<std::string>();
-                    } catch (const Json::exception&) {
-                        throw RunFault{"bad string " + c.arg};
-                    }
-                }
-            } else {
-                char* end = nullptr;
-                const double v = std::strtod(c.arg.c_str(), &end);
-                if (end != c.arg.c_str() + c.arg.size() || !std::isfinite(v))
-                    throw RunFault{"bad number " + c.arg};
-                if (a->arg == ArgKind::Int) {
-                    if (v != std::floor(v) || v < INT32_MIN || v > INT32_MAX)
-                        throw RunFault{"bad integer " + c.arg};
-                    arg = int(v);
-                } else {
-                    arg = float(v);
-                }
-            }
-        }
-        host_.engine().queueAction(*comp, *a, arg);
+        host_.engine().queueAction(*comp, *a, actionArgument(*a, c.name, c.hasArg, c.arg));
     }
 
     void load(const Command& c) {
@@ -269,12 +244,14 @@ class Session {
 
     void expect(const Command& c) {
         bool ok;
+        std::size_t dropped = 0;
         Json actual;
         using SK = Subject::Kind;
         if (c.subject.kind == SK::Log) {
             ok = false;
             for (const auto& l : out_.logSinceExpect) ok = ok || l == c.subject.path;
             actual = ok ? Json(c.subject.path) : Json(nullptr);
+            dropped = out_.logSinceExpect.dropped();
             out_.logSinceExpect.clear();
         } else if (c.subject.kind == SK::NoLog || c.subject.kind == SK::LogCount) {
             // Each look at the log starts the next window, whichever form it takes.
@@ -282,6 +259,9 @@ class Session {
             for (const auto& l : out_.logSinceExpect) n += l == c.subject.path ? 1 : 0;
             actual = n;
             ok = c.subject.kind == SK::NoLog ? n == 0 : compare(actual, c.op, c.value, 0);
+            // A count or an absence over lines that were dropped cannot be vouched for.
+            dropped = out_.logSinceExpect.dropped();
+            if (dropped > 0) ok = false;
             out_.logSinceExpect.clear();
         } else {
             actual = readSubject(host_.engine(), c.subject, out_.knownIds);
@@ -292,6 +272,8 @@ class Session {
         j["expect"] = c.text;
         j["ok"] = ok;
         j["actual"] = actual;
+        // A failed look that could not see every line says how many it missed.
+        if (!ok && dropped > 0) j["dropped"] = dropped;
         out_.emit(j);
     }
 

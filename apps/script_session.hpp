@@ -3,6 +3,7 @@
 // says how frames are stepped and how the app restarts; everything else is here, once.
 #pragma once
 
+#include "recent_lines.hpp"
 #include "script.hpp"
 
 #include "content/scene_file.hpp"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <iosfwd>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,16 +30,26 @@ class Output {
     void attach(Engine& engine, const ContentLoader& loader, std::function<void()> onLoad = {});
     void printLogs();
     void emit(const Json& j);
+    /// The stream refused a line (a full disk, a closed pipe): a run should stop and say so.
+    bool failed() const { return !out_.good(); }
+    /// Hand what is buffered to the stream now; false when the stream refused it.
+    bool flush() { return bool(out_.flush()); }
     Json stamp() const;
 
     /// Ids that objects of this run's scenes had (scripts may name them after they are gone).
     std::set<std::string> knownIds;
-    /// Log lines since the last `expect log`.
-    std::vector<std::string> logSinceExpect;
+    /// Log lines since the last `expect log` (the most recent ones; older ones are counted).
+    RecentLines logSinceExpect;
 
   private:
     std::ostream& out_;
     Engine* engine_ = nullptr;
+};
+
+/// The output stream failed: the run ends with exit 2.
+class OutputError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
 };
 
 /// What a script drives.

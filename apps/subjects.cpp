@@ -4,15 +4,13 @@
 #include "platform/audio.hpp"
 #include "platform/transform.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <utility>
 
 namespace qt::runner {
 
-namespace {
-
-// "Type.field[2].sub" → ["Type", "field", 2, "sub"] (indices as numbers).
 std::vector<Json> splitPath(const std::string& path) {
     std::vector<Json> out;
     std::string cur;
@@ -31,7 +29,10 @@ std::vector<Json> splitPath(const std::string& path) {
             const std::string n = path.substr(i + 1, close - i - 1);
             if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos)
                 throw SubjectError{"bad index [" + n + "] in path " + path};
-            out.push_back(std::stoll(n));
+            std::size_t index = 0;
+            if (std::from_chars(n.data(), n.data() + n.size(), index).ec != std::errc())
+                throw SubjectError{"index [" + n + "] too large in path " + path};
+            out.push_back(index);
             i = close;
         } else {
             cur += c;
@@ -40,6 +41,8 @@ std::vector<Json> splitPath(const std::string& path) {
     flush();
     return out;
 }
+
+namespace {
 
 Json vec(Vec3 v) {
     return FieldCodec<Vec3>::dump(v);
@@ -72,6 +75,27 @@ BuiltInRead builtIn(std::string_view name) {
         if (n == name) return read;
     return nullptr;
 }
+
+} // namespace
+
+void checkPath(const std::vector<Json>& path, const std::string& text) {
+    if (path.empty()) return;
+    if (!path[0].is_string()) throw SubjectError{"unknown field path " + text};
+    const std::string head = path[0].get<std::string>();
+    if (builtIn(head)) return;
+    const TypeInfo* info = TypeRegistry::global().find(head);
+    if (!info || info->isRecord)
+        throw SubjectError{"unknown field path " + text + " (no type " + head + ")"};
+    // TYPE.FIELD or TYPE[N].FIELD
+    const std::size_t at = path.size() >= 2 && path[1].is_number() ? 2 : 1;
+    if (path.size() > at && path[at].is_string()) {
+        const std::string f = path[at].get<std::string>();
+        if (f != "enabled" && !info->findField(f) && !info->findProperty(f))
+            throw SubjectError{"unknown field path " + text};
+    }
+}
+
+namespace {
 
 Json componentJson(const Component& c) {
     const TypeInfo* info = c.typeInfo();
@@ -149,11 +173,8 @@ Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& 
         parseObjectRef(s.id, ref);
         if (!knownIds.count(ref.id)) throw SubjectError{"unknown object @" + ref.id};
         if (path.size() == 1 && path[0] == "exists") return false;
-        if (path.empty()) return nullptr;
         // Still check the path names something, so a typo is not mistaken for a gone object.
-        if (path[0].is_string() && !TypeRegistry::global().find(path[0].get<std::string>()) &&
-            !builtIn(path[0].get<std::string>()))
-            throw SubjectError{"unknown field path " + s.path};
+        checkPath(path, s.path);
         return nullptr;
     }
     if (path.empty()) return objectSnapshot(*o);
@@ -177,11 +198,7 @@ Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& 
         const Component* comp = componentOf(*o, info, nth);
         if (!comp) {
             // The type exists but this object lacks it: the path is valid, the value absent.
-            if (path.size() > at && path[at].is_string()) {
-                const std::string f = path[at].get<std::string>();
-                if (f != "enabled" && !info->findField(f) && !info->findProperty(f))
-                    throw SubjectError{"unknown field path " + s.path};
-            }
+            checkPath(path, s.path);
             return nullptr;
         }
         cur = componentJson(*comp);

@@ -8,6 +8,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace qt::runner {
 
@@ -15,6 +16,14 @@ namespace qt::runner {
 struct SubjectError {
     std::string message;
 };
+
+/// "Type.field[2].sub" → ["Type", "field", 2, "sub"] (indices as numbers). Throws SubjectError
+/// for unbalanced brackets or an index that is not a count.
+std::vector<Json> splitPath(const std::string& path);
+/// Check what a path can be checked for without an object: its first step names an object path
+/// every object has or a component type, and a type's field step (after an optional [N]) one of
+/// its fields (`text` is the path as written, for the message). Throws SubjectError.
+void checkPath(const std::vector<Json>& path, const std::string& text);
 
 /// The current value of a subject. `knownIds` are ids that objects of this run's scenes had: such
 /// an object that is gone reads `exists` false and every other path null. Throws SubjectError.

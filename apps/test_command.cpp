@@ -4,17 +4,20 @@
 #include "runner.hpp"
 #include "script.hpp"
 
-#include <fstream>
+#include "platform/read_file.hpp"
+
 #include <iostream>
+#include <sstream>
 
 namespace qt::runner {
 
 int testScript(const std::filesystem::path& scriptPath, std::ostream& out, std::ostream& err) {
-    std::ifstream f(scriptPath);
-    if (!f) {
-        err << scriptPath.string() << ": cannot read the script\n";
+    std::string text;
+    if (auto why = readRegularFile(scriptPath, text)) {
+        err << scriptPath.string() << ": " << *why << '\n';
         return 2;
     }
+    std::istringstream f(text);
     Options o;
     o.script = scriptPath.string();
     const auto dir = scriptPath.parent_path();
@@ -23,6 +26,13 @@ int testScript(const std::filesystem::path& scriptPath, std::ostream& out, std::
     while (std::getline(f, first)) {
         ++lineNo;
         if (first.find_first_not_of(" \t\r") != std::string::npos) break;
+    }
+    try {
+        // A bad byte (a byte-order mark before the "#!") is named before the run line is read.
+        (void)parseScript(text, scriptPath.string());
+    } catch (const ScriptError& e) {
+        err << e.what() << '\n';
+        return 2;
     }
     if (first.rfind("#!", 0) == 0) {
         try {

@@ -3,6 +3,7 @@
 #include "player/player_app.hpp"
 
 #include "player/png_writer.hpp"
+#include "script_check.hpp"
 
 #include "content/registry.hpp"
 #include "platform/camera.hpp"
@@ -12,10 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <spawn.h>
-#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 
@@ -47,14 +46,6 @@ std::string keyName(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return std::string(1, char('A' + (k - SDLK_a)));
     if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, char('0' + (k - SDLK_0)));
     return "";
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream f(path);
-    if (!f) throw LoadError(path + ": cannot read the script");
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
 }
 
 // The face every text is set in, shipped with the game's content (its licence beside it).
@@ -329,8 +320,10 @@ int play(const Options& options) {
     registerAllTypes();
     runner::Script script;
     try {
-        if (!options.script.empty())
-            script = runner::parseScript(readFile(options.script), options.script);
+        if (!options.script.empty()) {
+            script = runner::readScriptFile(options.script);
+            runner::checkScript(script, runner::buildListIds(loadContent(options.game)));
+        }
     } catch (const runner::ScriptError& e) {
         std::cerr << e.what() << '\n';
         return 2;

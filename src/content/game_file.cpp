@@ -1,6 +1,8 @@
 // Game file reading.
 #include "content/game_file.hpp"
 
+#include "platform/app_services.hpp"
+
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -78,9 +80,14 @@ class NameScan final : public nlohmann::json_sax<Json> {
 };
 
 std::string sceneName(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
     NameScan scan;
-    if (in) Json::sax_parse(in, &scan, nlohmann::detail::input_format_t::json, false);
+    // Only a regular file is opened here: a named pipe in the list would block the open (its load
+    // names it as what it is).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        std::ifstream in(file, std::ios::binary);
+        if (in) Json::sax_parse(in, &scan, nlohmann::detail::input_format_t::json, false);
+    }
     if (scan.name) return *scan.name;
     return sceneName(file, Json());
 }
@@ -124,7 +131,9 @@ GameFile parseGameFile(const Json& j, const std::filesystem::path& path) {
                 g.qualityLevels.push_back(v[i].get<std::string>());
             }
         } else if (k == "quality") {
-            if (!v.is_number_integer()) fail(path, "/quality", "a quality index", v);
+            // Range-checked once the list of levels is known (it may come later in the file).
+            if (!v.is_number_integer() || v.get<double>() < 0 || v.get<double>() > 1e6)
+                fail(path, "/quality", "a quality index", v);
             g.quality = v.get<int>();
         } else {
             throw LoadError(path.string() + ": /" + k +
@@ -133,6 +142,13 @@ GameFile parseGameFile(const Json& j, const std::filesystem::path& path) {
         }
     }
     if (g.scenes.empty()) throw LoadError(path.string() + ": /scenes: a game file needs scenes");
+    const std::size_t levels =
+        g.qualityLevels.empty() ? AppServices::kDefaultQualityNames.size() : g.qualityLevels.size();
+    if (g.quality && std::size_t(*g.quality) >= levels)
+        fail(path, "/quality",
+             "a quality index from 0 to " + std::to_string(levels - 1) + " (" +
+                 std::to_string(levels) + " quality levels)",
+             j["quality"]);
     return g;
 }
 

@@ -1,7 +1,11 @@
 // JSON file reading with positioned errors.
 #include "content/json_text.hpp"
 
-#include <fstream>
+#include "platform/read_file.hpp"
+
+#include <optional>
+#include <unordered_set>
+#include <vector>
 
 namespace qt {
 
@@ -20,37 +24,69 @@ std::pair<std::size_t, std::size_t> lineColumn(const std::string& text, std::siz
     return {line, col};
 }
 
-// Where nesting first goes deeper than the limit, or npos. A plain scan over the text: brackets
-// inside strings do not count. (The parser's own depth callback costs a scan of the enclosing list
-// at the end of every object, quadratic on long lists, so the depth is checked here instead.)
-std::size_t tooDeepAt(const std::string& text) {
-    int depth = 0;
-    bool inString = false;
+// A fault the parser itself lets pass: where it is and what it is.
+struct ShapeFault {
+    std::size_t at;
+    std::string message;
+};
+
+// The text of the JSON string literal starting at the quote `open` and ending at the quote
+// `close`, escapes decoded (a key spelled "\u0069d" is the key "id").
+std::string keyText(const std::string& text, std::size_t open, std::size_t close) {
+    const std::string raw = text.substr(open + 1, close - open - 1);
+    if (raw.find('\\') == std::string::npos) return raw;
+    try {
+        return Json::parse(text.substr(open, close - open + 1)).get<std::string>();
+    } catch (const Json::exception&) {
+        return raw; // malformed: the parser reports it
+    }
+}
+
+// One linear scan over the text for what the parser accepts but a content file must not hold:
+// nesting deeper than the limit, and a key given twice in one object (the parser keeps the last
+// silently). Brackets and keys inside strings do not count. (The parser's own callback could see
+// both, but it scans the enclosing list at the end of every object: quadratic on long lists.)
+std::optional<ShapeFault> shapeFault(const std::string& text) {
+    struct Open {
+        bool object;
+        bool wantKey;
+        std::unordered_set<std::string> keys;
+    };
+    std::vector<Open> open;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
+        if (c == '"') {
+            const std::size_t start = i;
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            if (i >= text.size()) return std::nullopt; // unterminated: the parser reports it
+            if (!open.empty() && open.back().object && open.back().wantKey) {
+                open.back().wantKey = false;
+                std::string key = keyText(text, start, i);
+                if (!open.back().keys.insert(key).second)
+                    return ShapeFault{start, "duplicate key \"" + key + "\" in one object"};
+            }
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) return i;
+            if (int(open.size()) >= kMaxJsonDepth)
+                return ShapeFault{i, "nesting deeper than " + std::to_string(kMaxJsonDepth) +
+                                         " levels"};
+            open.push_back(Open{c == '{', c == '{', {}});
         } else if (c == ']' || c == '}') {
-            --depth;
+            if (!open.empty()) open.pop_back();
+        } else if (c == ',' && !open.empty() && open.back().object) {
+            open.back().wantKey = true;
         }
     }
-    return std::string::npos;
+    return std::nullopt;
 }
 } // namespace
 
 Json parseJsonText(const std::string& text, const std::string& file) {
     // Refusing deep input first keeps hostile files cheap.
-    if (const std::size_t at = tooDeepAt(text); at != std::string::npos) {
-        auto [line, col] = lineColumn(text, at);
-        throw LoadError(file + ":" + std::to_string(line) + ":" + std::to_string(col) +
-                        ": nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    if (const auto fault = shapeFault(text)) {
+        auto [line, col] = lineColumn(text, fault->at);
+        throw LoadError(file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": " +
+                        fault->message);
     }
     try {
         return Json::parse(text);
@@ -72,16 +108,8 @@ Json parseJsonText(const std::string& text, const std::string& file) {
 }
 
 Json readJsonFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path.string() + ": cannot read the file");
-    // Straight into one string of the file's size: a level's text is held once, not twice.
     std::string text;
-    std::error_code ec;
-    if (const auto size = std::filesystem::file_size(path, ec); !ec) text.reserve(size);
-    char chunk[1 << 16];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        text.append(chunk, std::size_t(in.gcount()));
-    if (in.bad()) throw LoadError(path.string() + ": cannot read the file");
+    if (auto why = readRegularFile(path, text)) throw LoadError(path.string() + ": " + *why);
     return parseJsonText(text, path.string());
 }
 

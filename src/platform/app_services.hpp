@@ -25,7 +25,8 @@ class AppServices {
     /// How addresses are really opened (the player starts the desktop's opener); headless: none.
     std::function<void(const std::string&)> urlOpener;
 
-    std::vector<std::string> qualityNames{"Low", "Medium", "High"};
+    static inline const std::vector<std::string> kDefaultQualityNames{"Low", "Medium", "High"};
+    std::vector<std::string> qualityNames = kDefaultQualityNames;
     int qualityLevel() const { return quality_; }
     /// Handed over unchanged; the player clamps it to its list when it renders.
     void setQualityLevel(int index) { quality_ = index; }

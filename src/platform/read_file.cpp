@@ -38,6 +38,8 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path, st
         ::close(fd);
         return notAFile(st.st_mode);
     }
+    // Straight into one string of the file's size: a level's text is held once, not twice.
+    out.reserve(out.size() + static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);

@@ -86,6 +86,39 @@ TEST_F(RunnerCli, BadScriptsExitTwoWithFileAndLine) {
     }
 }
 
+// Lines about objects, fields and calls are checked against the scene before the first frame, not
+// when they are reached (after the commands before them had run): nothing is printed, no frame
+// runs.
+TEST_F(RunnerCli, LaterBadLinesStopTheScriptBeforeItsFirstFrame) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"frames 5\ntap @Box\nexpect @Nobody position == [0,0,0]\n",
+         "t.script:3: unknown object @Nobody"},
+        {"seconds 1\ninspect @Box Flying.speed\n", "t.script:2: unknown field path Flying.speed"},
+        {"frames 5\nexpect @Box LogTimer[1].delai == 1\n",
+         "t.script:2: unknown field path LogTimer[1].delai"},
+        {"frames 5\ncall @Box LogTimer.Explode\n", "t.script:2: LogTimer has no public action"},
+        {"frames 5\ncall @Box LogTimer.Fire 3\n", "t.script:2: LogTimer.Fire takes no argument"},
+        {"frames 5\ntap @Ghost#2\n", "t.script:2: unknown object @Ghost"},
+        {"frames 5\nset @Nobody LogTimer.delay 1\n", "t.script:2: unknown object @Nobody"},
+        {"frames 5\nset @Box Flying.speed 1\n", "t.script:2: unknown component type Flying"},
+        {"frames 5\nset @Box LogTimer.delai 1\n", "t.script:2: unknown field path LogTimer.delai"},
+        {"frames 5\ninspect @Box position[99999999999999999999]\n",
+         "t.script:2: index [99999999999999999999] too large"},
+        {"frames 5\nset @Box LogTimer[99999999999999999999].delay 1\n",
+         "t.script:2: index [99999999999999999999] too large"},
+    };
+    for (const Case& c : cases) {
+        const Result r = runScript(c.script);
+        EXPECT_EQ(r.code, 2) << c.script << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos)
+            << "got: " << r.out << "\nwant: " << c.message;
+        EXPECT_EQ(r.out.find("\"frame\""), std::string::npos) << "nothing ran: " << r.out;
+    }
+}
+
 TEST_F(RunnerCli, ExpectsDecideTheExitCode) {
     EXPECT_EQ(runScript("frames 1\nexpect @Box position == [1, 2, 3]\n").code, 0);
     const Result r = runScript("frames 1\nexpect @Box position ~= [1, 2, 3.1] 0.01\n");
@@ -110,6 +143,35 @@ TEST_F(RunnerCli, ReachFormsPrintWhatTheySee) {
     // A failed count and a line that should be absent fail the run, exit 1.
     EXPECT_EQ(runScript("seconds 0.35\nexpect log.count \"timer\" >= 2\n").code, 1);
     EXPECT_EQ(runScript("seconds 0.35\nexpect nolog \"timer\"\n").code, 1);
+}
+
+// The lines a look at the log sees are the most recent ones: a long run without one holds a
+// bounded number, and a look that misses, or could not see them all, says how many were dropped.
+TEST_F(RunnerCli, ALongRunKeepsOnlyRecentLogLinesForExpectLog) {
+    std::string objects;
+    for (int i = 0; i < 60; ++i)
+        objects +=
+            std::string(i ? "," : "") +
+            R"({"components": [{"type": "LogTimer", "delay": 0, "repeat": true, "message": "tick"}]})";
+    write("chatty.json", R"({"name": "chatty", "objects": [)" + objects + "]}");
+    // 60 lines a frame for 1,800 frames: 108,000 lines against room for 100,000.
+    const std::string s =
+        write("t.script", "frames 1800\nexpect log \"never\"\nexpect log \"tick\"\n"
+                          "frames 1800\nexpect nolog \"never\"\n");
+    const Result r = runCommand("run " + (dir / "chatty.json").string() + " --script " + s);
+    EXPECT_EQ(r.code, 1) << r.out.substr(r.out.size() - 500);
+    EXPECT_NE(
+        r.out.find(R"("expect":"expect log \"never\"","ok":false,"actual":null,"dropped":8000})"),
+        std::string::npos)
+        << r.out.substr(r.out.size() - 500);
+    EXPECT_NE(r.out.find(R"("expect":"expect log \"tick\"","ok":false,"actual":null})"),
+              std::string::npos)
+        << "the look cleared the lines";
+    // "never" may be among the lines dropped: an absence cannot be vouched for.
+    EXPECT_NE(
+        r.out.find(R"("expect":"expect nolog \"never\"","ok":false,"actual":0,"dropped":8000})"),
+        std::string::npos)
+        << r.out.substr(r.out.size() - 500);
 }
 
 TEST_F(RunnerCli, BadContentAndArgumentsExitTwo) {

@@ -95,14 +95,27 @@ TEST_F(BadNumbers, TheRunnerExitsTwoOnThem) {
     EXPECT_EQ(index.code, 2) << index.out;
     EXPECT_NE(index.out.find("outside the build list"), std::string::npos) << index.out;
 
-    for (const char* line : {"expect scene.index == 1e400", "expect @A position == [0, 1e400, 0]",
-                             "expect scene.index == NaN", "seconds 1e400", "seconds inf",
-                             "frames 1e3", "press nan 10", "move 10 inf", "axis 1e400 0",
-                             "setting Save 4294967296", "load 99999999999", "seconds 1e300"}) {
+    // Beyond a float but not a double: each of these reached a float cast (undefined behaviour),
+    // and a path index beyond 64 bits aborted on an uncaught exception.
+    const std::string menu = write(
+        "menu.json", R"({"objects": [{"id": "A", "components": [{"type": "SettingsMenu"}]}]})");
+    for (const char* dt : {"1e39", "1e-60", "0", "-1"}) {
+        SCOPED_TRACE(dt);
+        const test::CommandResult r = test::runQuarterturn("run " + good + " --dt " + dt);
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find("--dt must be"), std::string::npos) << r.out;
+    }
+    for (const char* line :
+         {"expect scene.index == 1e400", "expect @A position == [0, 1e400, 0]",
+          "expect scene.index == NaN", "seconds 1e400", "seconds inf", "frames 1e3", "press nan 10",
+          "move 10 inf", "axis 1e400 0", "setting Save 4294967296", "load 99999999999",
+          "seconds 1e300", "tap 1e300 0", "axis 1e300 0", "move 0 -3.5e38",
+          "inspect @A position[99999999999999999999]",
+          "expect @A position[18446744073709551616] == 0", "call @A SettingsMenu.SetVolume 1e39"}) {
         SCOPED_TRACE(line);
         write("t.script", std::string(line) + "\n");
         const test::CommandResult r =
-            test::runQuarterturn("run " + good + " --script " + (dir / "t.script").string());
+            test::runQuarterturn("run " + menu + " --script " + (dir / "t.script").string());
         EXPECT_EQ(r.code, 2) << r.out;
         EXPECT_NE(r.out.find("t.script:1: "), std::string::npos) << r.out;
     }

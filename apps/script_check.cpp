@@ -1,0 +1,148 @@
+// Checking a script's lines against the build list and the type registry.
+#include "script_check.hpp"
+
+#include "script_session.hpp"
+#include "subjects.hpp"
+
+#include "content/json_text.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace qt::runner {
+
+namespace {
+// Walk a scene file's object lists without recursion (nesting is bounded by the JSON reader, but
+// a list is walked as wide as it is).
+void collectIds(const Json& scene, std::set<std::string>& ids) {
+    if (!scene.is_object()) return;
+    std::vector<const Json*> todo;
+    for (const char* list : {"objects", "templates"})
+        if (auto it = scene.find(list); it != scene.end() && it->is_array())
+            for (const Json& o : *it) todo.push_back(&o);
+    while (!todo.empty()) {
+        const Json& o = *todo.back();
+        todo.pop_back();
+        if (!o.is_object()) continue;
+        if (auto id = o.find("id"); id != o.end() && id->is_string())
+            ids.insert(id->get<std::string>());
+        if (auto ch = o.find("children"); ch != o.end() && ch->is_array())
+            for (const Json& c : *ch) todo.push_back(&c);
+    }
+}
+
+const TypeInfo& componentType(const std::string& type) {
+    const TypeInfo* info = TypeRegistry::global().find(type);
+    if (!info) throw RunFault{"unknown component type " + type};
+    return *info;
+}
+
+// What `set` writes: TYPE.FIELD or TYPE[N].FIELD of a component type that can be made, with the
+// words the write itself would use.
+void checkSetPath(const std::string& text) {
+    const std::vector<Json> path = splitPath(text);
+    const std::string type = path.at(0).get<std::string>();
+    const TypeInfo* info = TypeRegistry::global().find(type);
+    if (!info || info->isRecord || !info->create) throw RunFault{"unknown component type " + type};
+    const std::size_t at = path.size() >= 2 && path[1].is_number() ? 2 : 1;
+    const std::string field =
+        path.size() > at && path[at].is_string() ? path[at].get<std::string>() : "";
+    if (field != "enabled" && !info->findField(field) && !info->findProperty(field))
+        throw RunFault{"unknown field path " + text};
+}
+
+const ActionInfo& action(const Command& c) {
+    const auto dot = c.name.find('.');
+    const std::string type = c.name.substr(0, dot), name = c.name.substr(dot + 1);
+    const TypeInfo& info = componentType(type);
+    const ActionInfo* a = info.findAction(name);
+    if (!a) throw RunFault{type + " has no public action " + name};
+    return *a;
+}
+} // namespace
+
+std::set<std::string> buildListIds(const GameFile& game) {
+    std::set<std::string> ids;
+    for (const SceneEntry& e : game.scenes) {
+        try {
+            collectIds(readJsonFile(e.path), ids);
+        } catch (const LoadError&) {
+        }
+    }
+    return ids;
+}
+
+ActionArg actionArgument(const ActionInfo& a, const std::string& name, bool hasArg,
+                         const std::string& raw) {
+    if (a.arg != ArgKind::None && !hasArg) throw RunFault{name + " needs an argument"};
+    if (a.arg == ArgKind::None && hasArg) throw RunFault{name + " takes no argument"};
+    if (!hasArg) return {};
+    if (a.arg == ArgKind::String) {
+        if (raw.front() != '"') return raw;
+        try {
+            return Json::parse(raw).get<std::string>();
+        } catch (const Json::exception&) {
+            throw RunFault{"bad string " + raw};
+        }
+    }
+    char* end = nullptr;
+    const double v = std::strtod(raw.c_str(), &end);
+    if (end != raw.c_str() + raw.size() || !std::isfinite(v)) throw RunFault{"bad number " + raw};
+    if (a.arg == ArgKind::Int) {
+        if (v != std::floor(v) || v < INT32_MIN || v > INT32_MAX)
+            throw RunFault{"bad integer " + raw};
+        return int(v);
+    }
+    // Beyond a float's range the conversion would be undefined.
+    if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+        throw RunFault{"bad number " + raw + " (beyond a 32-bit float)"};
+    return float(v);
+}
+
+void checkScript(const Script& script, const std::set<std::string>& ids) {
+    // "id" or "id#N": the id must be one the scenes have (how many copies there will be is known
+    // only as the run goes).
+    auto object = [&](const std::string& ref) {
+        if (ref.empty()) return;
+        ObjectRef r;
+        if (!parseObjectRef(ref, r) || !ids.count(r.id)) throw RunFault{"unknown object @" + r.id};
+    };
+    using K = Command::Kind;
+    for (const Command& c : script.commands) {
+        try {
+            switch (c.kind) {
+            case K::Press:
+            case K::Move:
+            case K::Tap:
+            case K::Click:
+            case K::Hover:
+            case K::Unhover:
+                object(c.target.id);
+                break;
+            case K::Call:
+                object(c.target.id);
+                (void)actionArgument(action(c), c.name, c.hasArg, c.arg);
+                break;
+            case K::Set:
+                object(c.subject.id);
+                checkSetPath(c.subject.path);
+                break;
+            case K::Inspect:
+            case K::Expect:
+                if (c.subject.kind != Subject::Kind::Object) break;
+                object(c.subject.id);
+                checkPath(splitPath(c.subject.path), c.subject.path);
+                break;
+            default:
+                break;
+            }
+        } catch (const RunFault& e) {
+            throw ScriptError(script.file, c.line, e.message);
+        } catch (const SubjectError& e) {
+            throw ScriptError(script.file, c.line, e.message);
+        }
+    }
+}
+
+} // namespace qt::runner
