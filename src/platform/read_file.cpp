@@ -19,7 +19,7 @@ std::string notAFile(mode_t mode) {
 }
 
 std::string cannotRead(int err) {
-    return std::string("cannot be read: ") + std::strerror(err);
+    return std::string("cannot read the file: ") + std::strerror(err);
 }
 } // namespace
 
