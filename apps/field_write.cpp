@@ -5,6 +5,7 @@
 
 #include "content/json_text.hpp"
 #include "platform/game_object.hpp"
+#include "platform/physics.hpp"
 #include "platform/ui.hpp"
 
 #include <cmath>
@@ -84,7 +85,11 @@ void writeField(Engine& engine, GameObject& o, const std::string& path, const Js
     if (field == "enabled") {
         if (!value.is_boolean())
             throw SubjectError{path + ": expected true or false, found " + describeJson(value)};
-        c->enabled = value.get<bool>();
+        // A collider's flag goes through its setter, so that the physics world hears of it.
+        if (auto* collider = dynamic_cast<Collider*>(c))
+            collider->setEnabled(value.get<bool>());
+        else
+            c->enabled = value.get<bool>();
         return;
     }
     if (field == "value" && (type == "Slider" || type == "Dropdown")) {

@@ -10,11 +10,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
+#include <time.h>
 #include <vector>
 
 namespace {
+
+// This thread's CPU time: a frame's own cost, without the time the machine gave other processes.
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 // A floor of side × side blocks (the content conventions: a solid box and a trigger child each),
 // with or without the heroine, built once per process and stepped past its first frames.
@@ -52,7 +59,8 @@ BENCHMARK(BM_IdleFrameHeroine)->Unit(benchmark::kMicrosecond);
 
 // The heroine walks from one corner of the floor to the other and back, at 60 frames a second:
 // her probe meets and leaves a trigger every few frames, the overlap book and the collider tree
-// change under her. A new walk is set up outside the timing.
+// change under her. A new walk is set up outside the timing. Each frame's CPU time is kept too:
+// the slowest against the median says whether any frame hitches.
 void BM_WalkingFrame(benchmark::State& state) {
     qt::Engine& e = *floorLevel(100, true).engine;
     auto* pc = e.findObjectOfType<qt::PlayerController>();
@@ -72,10 +80,9 @@ void BM_WalkingFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = threadSeconds();
         e.step(1.0f / 60.0f);
-        frames.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        frames.push_back(threadSeconds() - t0);
         if (!pc->walking) {
             state.PauseTiming();
             e.step(1.0f / 60.0f); // lands on the block
@@ -98,5 +105,28 @@ void BM_WalkingFrame(benchmark::State& state) {
     state.counters["walks"] = double(leg);
 }
 BENCHMARK(BM_WalkingFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The first physics step of a freshly loaded 100 × 100 floor: every collider joins the world, the
+// collider tree is built and the overlaps of the whole level begin. The load and the first
+// frame's begin hooks are not timed.
+void BM_FirstStep(benchmark::State& state) {
+    const qt::Json level = qt::bench::levelJson({100, 0, -1, 0, false});
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<qt::bench::World>();
+        qt::bench::loadInto(*w, level, "first");
+        w->engine->step(0); // the first frame's begin hooks: not physics
+        state.ResumeTiming();
+        w->engine->step(0.02f);
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstStep)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -171,17 +171,24 @@ std::int32_t find(const Stored& s, std::uint64_t partner) {
 } // namespace
 
 std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
-    // Only pairs with a collider that moved can change: each is looked at once, from its older
-    // mover, and the movers' stored overlaps that were not looked at (the pair's bounds parted,
+    // Only pairs with a collider that moved can change: each is looked at once, from one of its
+    // movers, and the movers' stored overlaps that were not looked at (the pair's bounds parted,
     // or a role changed) are over. The work is that of the movers' candidates and overlaps,
     // whatever the rest of the level holds.
     std::vector<Change> ends, begins;
     const std::uint64_t stamp = stepCount;
     auto roomFor = [&] { return book.count + begins.size() < PhysicsWorld::kMaxOverlaps; };
     Stored asTrigger, asOther;
+    // A solid mover looks only for triggers that stayed: its pairs with triggers that moved are
+    // looked at from their side. Once a whole level has joined (every trigger moved), solids need
+    // not look at all.
+    std::size_t movedTriggers = 0;
+    for (const Collider* m : moved)
+        if (m->body_.inWorld() && m->body_.trigger) ++movedTriggers;
+    const bool stillTriggers = triggersInWorld > movedTriggers;
     for (Collider* m : moved) {
         const Collider::Body& mb = m->body_;
-        if (!mb.inWorld()) continue;
+        if (!mb.inWorld() || (!mb.trigger && !stillTriggers)) continue;
         asTrigger.clear();
         asOther.clear();
         for (std::int32_t e = mb.asTrigger; e >= 0; e = book.entries[std::size_t(e)].nextOfTrigger)
@@ -198,9 +205,11 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
         const std::uint64_t ms = m->sequence();
         auto want = [&](const Collider& o) {
             const Collider::Body& ob = o.body_;
-            if (&o == m || (!mb.trigger && !ob.trigger)) return false;
-            // A pair of two movers is looked at once, from the older one.
-            return ob.moved < 0 || o.sequence() > ms;
+            if (&o == m) return false;
+            if (ob.moved < 0) return mb.trigger || ob.trigger;
+            // A pair of two movers is looked at once: from its trigger, or the older of two.
+            if (mb.trigger != ob.trigger) return mb.trigger;
+            return mb.trigger && o.sequence() > ms;
         };
         tree.query(boundsOf(mb), want, [&](Collider& o) {
             int touching = -1; // tested only when it matters

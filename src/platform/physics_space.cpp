@@ -143,11 +143,28 @@ void PhysicsSpace::syncColliders() {
     // their fields, object or body changed): the rest are synced already. They go in the order
     // of the collider list, as a sync of every collider would take them, so that the tree and
     // the stand-ins (and with them Bullet's order) come out the same.
-    std::sort(pending.begin(), pending.end(),
-              [](const Collider* x, const Collider* y) { return x->body_.index < y->body_.index; });
-    for (Collider* c : pending) {
-        c->body_.pending = -1;
-        syncCollider(*c);
+    if (pending.size() > colliders.size() / 8) {
+        // Most of the level (a scene that just joined): a walk of the list beats a sort.
+        const std::size_t n = colliders.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            // Each collider leads to its object and transform elsewhere on the heap: ask for
+            // them ahead, as the frame's tick loop does.
+            if (i + 16 < n) __builtin_prefetch(colliders[i + 16]);
+            if (i + 8 < n) __builtin_prefetch(&colliders[i + 8]->gameObject());
+            if (i + 4 < n) __builtin_prefetch(&colliders[i + 4]->transform());
+            Collider& c = *colliders[i];
+            if (c.body_.pending < 0) continue;
+            c.body_.pending = -1;
+            syncCollider(c);
+        }
+    } else {
+        std::sort(pending.begin(), pending.end(), [](const Collider* x, const Collider* y) {
+            return x->body_.index < y->body_.index;
+        });
+        for (Collider* c : pending) {
+            c->body_.pending = -1;
+            syncCollider(*c);
+        }
     }
     pending.clear();
     if (pending.capacity() > 1024) pending = {}; // a whole level joined in one step
@@ -169,10 +186,17 @@ bool PhysicsSpace::isSynced(const Collider& c) const {
 // Debug builds check that every change reached the world: a write that bypasses setEnabled,
 // fieldsWritten or the transform would leave a collider behind, silently.
 void PhysicsSpace::checkNothingMissed() const {
+    std::size_t triggers = 0;
     for (const Collider* c : colliders) {
+        if (c->body_.group == kTrigger) ++triggers;
         if (isSynced(*c)) continue;
         std::fprintf(stderr, "physics: collider on \"%s\" changed without telling the world\n",
                      c->gameObject().name.c_str());
+        std::abort();
+    }
+    if (triggers != triggersInWorld) {
+        std::fprintf(stderr, "physics: %zu triggers in the world, %zu counted\n", triggers,
+                     triggersInWorld);
         std::abort();
     }
 }
@@ -203,6 +227,7 @@ void PhysicsSpace::syncCollider(Collider& c) {
     b.position = t.position() + rotation * (scale * c.center);
     b.rotation = rotation;
     b.half = halfExtentsOf(b.sphere, dims, scale);
+    triggersInWorld += std::size_t(group == kTrigger) - std::size_t(b.group == kTrigger);
     b.group = std::uint16_t(group);
     b.trigger = c.isTrigger;
     if (entering) {
@@ -227,6 +252,7 @@ void PhysicsSpace::takeOut(Collider& c) {
     if (b.group == kSolid) noteSolidChange(boundsOf(b));
     if (b.standIn >= 0) releaseStandIn(c);
     tree.erase(c);
+    if (b.group == kTrigger) --triggersInWorld;
     b.group = 0;
     b.trigger = false;
     b.version = 0;

@@ -93,8 +93,9 @@ class ColliderTree {
         std::int32_t first; // leaf: first item; inner: first child (the second follows it)
         std::int32_t count; // leaf: number of items; inner: 0
     };
-    std::int32_t build(std::vector<std::int32_t>& order, std::vector<Aabb>& boxes, std::int32_t lo,
-                       std::int32_t hi, std::int32_t at, const std::vector<Collider*>& all);
+    std::int32_t build(std::vector<std::int32_t>& order, std::vector<Aabb>& boxes,
+                       const std::vector<std::uint64_t>& seqs, std::int32_t lo, std::int32_t hi,
+                       std::int32_t at, const std::vector<Collider*>& all);
     static bool rayMeets(const Node& n, const glm::dvec3& o, const glm::dvec3& inv, double limit);
     /// Calls `f(Collider&)` for every collider in a leaf reached through nodes that pass
     /// `meets(const Node&)`, and for every loose one.
@@ -180,6 +181,7 @@ struct PhysicsSpace {
     OverlapBook book;
     std::vector<std::unique_ptr<StandIn>> standIns;
     std::uint64_t stepCount = 0;
+    std::size_t triggersInWorld = 0;
     bool capRefused = false; // a step refused overlaps for the cap since the last report
     bool capSaid = false;    // reported, and the book has not fallen below the cap since
 

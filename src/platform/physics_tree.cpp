@@ -98,6 +98,11 @@ void ColliderTree::rebuild(const std::vector<Collider*>& all) {
     std::vector<Aabb> boxes;
     boxes.reserve(in.size());
     for (Collider* c : in) boxes.push_back(boundsOf(*c->body()));
+    // Ties of the split are broken by creation order, read here once: the comparisons would
+    // otherwise fetch every collider from wherever it sits on the heap.
+    std::vector<std::uint64_t> seqs;
+    seqs.reserve(in.size());
+    for (Collider* c : in) seqs.push_back(c->sequence());
     std::vector<std::int32_t> order(in.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = std::int32_t(i);
     // A balanced tree with leaves of up to kLeafSize has fewer than 2n / kLeafSize + 1 nodes.
@@ -107,7 +112,7 @@ void ColliderTree::rebuild(const std::vector<Collider*>& all) {
     items_.reserve(in.size());
     nodes_.push_back({});
     parents_.push_back(-1);
-    build(order, boxes, 0, std::int32_t(in.size()), 0, in);
+    build(order, boxes, seqs, 0, std::int32_t(in.size()), 0, in);
     nodes_.shrink_to_fit();
     parents_.shrink_to_fit();
     live_ = items_.size();
@@ -117,7 +122,8 @@ void ColliderTree::rebuild(const std::vector<Collider*>& all) {
 
 // Fills node `at` with the colliders order[lo, hi).
 std::int32_t ColliderTree::build(std::vector<std::int32_t>& order, std::vector<Aabb>& boxes,
-                                 std::int32_t lo, std::int32_t hi, std::int32_t at,
+                                 const std::vector<std::uint64_t>& seqs, std::int32_t lo,
+                                 std::int32_t hi, std::int32_t at,
                                  const std::vector<Collider*>& all) {
     Aabb box = boxes[std::size_t(order[std::size_t(lo)])];
     for (std::int32_t i = lo + 1; i < hi; ++i)
@@ -155,7 +161,7 @@ std::int32_t ColliderTree::build(std::vector<std::int32_t>& order, std::vector<A
                          const float cy =
                              boxes[std::size_t(y)].min[axis] + boxes[std::size_t(y)].max[axis];
                          if (cx != cy) return cx < cy;
-                         return all[std::size_t(x)]->sequence() < all[std::size_t(y)]->sequence();
+                         return seqs[std::size_t(x)] < seqs[std::size_t(y)];
                      });
     const std::int32_t first = std::int32_t(nodes_.size());
     nodes_.push_back({});
@@ -164,8 +170,8 @@ std::int32_t ColliderTree::build(std::vector<std::int32_t>& order, std::vector<A
     parents_.push_back(at);
     nodes_[std::size_t(at)].first = first;
     nodes_[std::size_t(at)].count = 0;
-    build(order, boxes, lo, mid, first, all);
-    build(order, boxes, mid, hi, first + 1, all);
+    build(order, boxes, seqs, lo, mid, first, all);
+    build(order, boxes, seqs, mid, hi, first + 1, all);
     return at;
 }
 

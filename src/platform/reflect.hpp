@@ -348,6 +348,8 @@ template <class T> class TypeBuilder {
         };
         f.copy = [m](const void* src, void* dst) {
             static_cast<T*>(dst)->*m = static_cast<const T*>(src)->*m;
+            if constexpr (requires(T & t) { t.fieldsWritten(); })
+                static_cast<T*>(dst)->fieldsWritten();
         };
         if constexpr (requires(V & v, const RefVisitor& r) { FieldCodec<V>::visitRefs(v, r); }) {
             f.visitRefs = [m](void* self, const RefVisitor& r) {
