@@ -4,6 +4,7 @@
 
 #include "navigation/player_controller.hpp"
 #include "navigation/route_search.hpp"
+#include "navigation/walkable.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -118,10 +119,13 @@ BENCHMARK(BM_RouteExact) ROUTE_CASES->Unit(benchmark::kMicrosecond);
 namespace {
 
 // The controller's whole tap path on a 100 × 100 floor of content-convention blocks (10,000
-// Walkables with trigger children, loaded from a scene file): number the scene's blocks, search
-// from one corner to the other, store the links, lay out finalPath and build the walk. The tweens
-// it builds are killed before the next tap, as a tap during a walk would.
+// Walkables with trigger children, loaded from a scene file): search from one corner to the
+// other, store the links, lay out finalPath and build the walk. The tweens it builds are killed
+// before the next tap, as a tap during a walk would. changed:0 taps an unchanged level, so the
+// scene's blocks are numbered once; changed:1 closes and reopens one connection before each tap,
+// as a watcher would, so every tap numbers them again.
 void BM_TapPath(benchmark::State& state) {
+    const bool changed = state.range(0) != 0;
     static qt::bench::World* w = [] {
         auto* world = new qt::bench::World;
         qt::bench::loadInto(*world, qt::bench::levelJson({100, 0, -1, 10, true}), "tap");
@@ -132,7 +136,12 @@ void BM_TapPath(benchmark::State& state) {
     auto* pc = e.findObjectOfType<qt::PlayerController>();
     pc->currentCube = &e.findById(qt::bench::blockId(0, 0))->transform();
     pc->clickedCube = &e.findById(qt::bench::blockId(99, 99))->transform();
+    auto* gate = e.findById(qt::bench::blockId(50, 0))->getComponent<qt::Walkable>();
     for (auto _ : state) {
+        if (changed) {
+            gate->setPathActive(0, false, *pc);
+            gate->setPathActive(0, true, *pc);
+        }
         e.tweens().kill(pc->transform());
         pc->finalPath.clear();
         pc->setWalking(false, *pc);
@@ -142,6 +151,6 @@ void BM_TapPath(benchmark::State& state) {
     e.tweens().kill(pc->transform());
     state.counters["route"] = double(pc->finalPath.size());
 }
-BENCHMARK(BM_TapPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapPath)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
