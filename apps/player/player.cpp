@@ -2,6 +2,7 @@
 // screenshots, and `play` itself.
 #include "player/player_app.hpp"
 
+#include "player/frame_graph.hpp"
 #include "player/png_writer.hpp"
 #include "script_check.hpp"
 
@@ -280,13 +281,17 @@ void App::render() {
         const Vec2 pointer =
             scripted_ ? engine_->input().pointerPosition() : engine_->input().rawPointerPosition();
         drawFieldPanel(r, *engine_, pointer);
+        drawFrameGraph(r, frameTimes_, screen);
     }
     r.flush();
 }
 
 void App::advance(float dt) {
+    frameClock_.beginFrame(frameTimes_);
     frame(dt);
+    frameClock_.logicDone();
     render();
+    frameClock_.renderDone();
     SDL_GL_SwapWindow(window_);
 }
 

@@ -4,6 +4,7 @@
 
 #include "player/debug_overlay.hpp"
 #include "player/effects.hpp"
+#include "player/frame/frame_times.hpp"
 #include "player/gl_renderer.hpp"
 #include "player/player.hpp"
 #include "player/sdl_audio.hpp"
@@ -71,6 +72,8 @@ class App final : public runner::ScriptHost {
     std::unique_ptr<SdlAudio> audio_;
     UiLayer ui_;
     Particles particles_;
+    FrameTimes frameTimes_; // the F1 readout's last seconds
+    FrameClock frameClock_;
 
     GameFile game_;
     ContentLoader loader_;
