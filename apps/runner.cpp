@@ -150,7 +150,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         // Parse the script first: a bad script runs nothing.
         const Script script = options.script ? readScriptFile(*options.script) : Script{};
         const GameFile game = loadContent(options.content);
-        checkScript(script, buildListIds(game));
+        checkScript(script, buildListIds(game, script));
         std::optional<TempDir> temp;
         if (!options.dataDir) temp.emplace();
         const std::filesystem::path data = options.dataDir ? *options.dataDir : temp->path();

@@ -6,6 +6,7 @@
 
 #include "content/json_text.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -62,8 +63,12 @@ const ActionInfo& action(const Command& c) {
 }
 } // namespace
 
-std::set<std::string> buildListIds(const GameFile& game) {
+std::set<std::string> buildListIds(const GameFile& game, const Script& script) {
     std::set<std::string> ids;
+    const bool namesObjects =
+        std::any_of(script.commands.begin(), script.commands.end(),
+                    [](const Command& c) { return !c.target.id.empty() || !c.subject.id.empty(); });
+    if (!namesObjects) return ids;
     for (const SceneEntry& e : game.scenes) {
         try {
             collectIds(readJsonFile(e.path), ids);

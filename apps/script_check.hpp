@@ -14,8 +14,10 @@
 namespace qt::runner {
 
 /// The ids of every object (placed, template, child) of the scenes of `game`'s build list. A scene
-/// file that cannot be read adds none: its load reports it.
-std::set<std::string> buildListIds(const GameFile& game);
+/// file that cannot be read adds none: its load reports it. Read only when `script` names an
+/// object at all: a script that does not (frames and taps of points) costs its start no scene
+/// that it does not load.
+std::set<std::string> buildListIds(const GameFile& game, const Script& script);
 
 /// Throws ScriptError for the first line that names an object outside `ids`, an unknown field
 /// path, or an action that does not exist or does not take the given argument.

@@ -327,7 +327,7 @@ int play(const Options& options) {
     try {
         if (!options.script.empty()) {
             script = runner::readScriptFile(options.script);
-            runner::checkScript(script, runner::buildListIds(loadContent(options.game)));
+            runner::checkScript(script, runner::buildListIds(loadContent(options.game), script));
         }
     } catch (const runner::ScriptError& e) {
         std::cerr << e.what() << '\n';

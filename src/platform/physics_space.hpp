@@ -165,8 +165,18 @@ struct PhysicsSpace {
     explicit PhysicsSpace(PhysicsWorld& w);
     ~PhysicsSpace();
 
+    /// Bullet's contact and algorithm pools, small: only rigid bodies and the stand-ins near them
+    /// live in Bullet, and past its pool Bullet allocates from the heap. Its default pools (4,096
+    /// of each) would have every engine write about 5 MB before its first frame.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 64;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+        return info;
+    }
+
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
