@@ -8,7 +8,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libstb-dev
   xvfb xauth libgl1-mesa-dri
+  # The web build and its browser test (scripts/web.sh, tests/web): the wasm compiler, the tools
+  # that unpack Debian's SDL2 and Bullet sources, a headless Chromium.
+  emscripten dpkg-dev xz-utils chromium-headless-shell
 )
+# node and npm for the browser test's driver; a node that comes with its own npm is kept.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

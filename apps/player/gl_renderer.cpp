@@ -1,14 +1,13 @@
 // OpenGL drawing: shaders, mesh buffers, the scene pass and the immediate layer.
 #include "player/gl_renderer.hpp"
 
+#include "player/gl.hpp"
 #include "player/text/text_layout.hpp"
 
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/render.hpp"
 #include "platform/transform.hpp"
-
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +16,7 @@ namespace qt::player {
 
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kMeshVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
@@ -35,8 +33,7 @@ void main() {
 
 // Hemispheric ambient (sky above, warm ground below) plus one directional light: the three
 // visible faces of a block in an isometric view come out clearly apart.
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kMeshFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
@@ -56,8 +53,7 @@ void main() {
 }
 )";
 
-const char* kImmVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kImmVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uMatrix;
@@ -70,8 +66,7 @@ void main() {
 }
 )";
 
-const char* kImmFragment = R"(#version 330 core
-in vec4 vColor;
+const char* kImmFragment = R"(in vec4 vColor;
 in vec2 vUV;
 uniform sampler2D uTexture;
 out vec4 fragColor;
@@ -92,7 +87,8 @@ constexpr int kLargestAtlas = 200;
 
 unsigned compile(GLenum kind, const char* src, std::string& error) {
     const unsigned s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[2] = {kShaderHeader, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -483,15 +479,20 @@ void Renderer::flush() {
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int w, int h) const {
-    std::vector<std::uint8_t> raw(std::size_t(w) * std::size_t(h) * 3);
+    // RGBA is the one read-back format that OpenGL ES (WebGL2) must take; alpha is dropped here.
+    std::vector<std::uint8_t> raw(std::size_t(w) * std::size_t(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
-    std::vector<std::uint8_t> out(raw.size());
-    const std::size_t stride = std::size_t(w) * 3;
-    for (int y = 0; y < h; ++y)
-        std::copy_n(raw.begin() + std::ptrdiff_t(stride * std::size_t(h - 1 - y)), stride,
-                    out.begin() + std::ptrdiff_t(stride * std::size_t(y)));
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    std::vector<std::uint8_t> out(std::size_t(w) * std::size_t(h) * 3);
+    std::size_t o = 0;
+    for (int y = h - 1; y >= 0; --y) // bottom-up rows to a top-down image
+        for (std::size_t i = std::size_t(y) * std::size_t(w) * 4, e = i + std::size_t(w) * 4; i < e;
+             i += 4) {
+            out[o++] = raw[i];
+            out[o++] = raw[i + 1];
+            out[o++] = raw[i + 2];
+        }
     return out;
 }
 

@@ -3,6 +3,8 @@
 #include "player/player_app.hpp"
 
 #include "player/frame_graph.hpp"
+#include "player/gl.hpp"
+#include "player/platform.hpp"
 #include "player/png_writer.hpp"
 #include "script_check.hpp"
 
@@ -10,16 +12,10 @@
 #include "platform/camera.hpp"
 #include "platform/settings.hpp"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <spawn.h>
 #include <stdexcept>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace qt::player {
 
@@ -69,7 +65,7 @@ App::~App() {
     renderer_.reset();
     if (gl_) SDL_GL_DeleteContext(gl_);
     if (window_) SDL_DestroyWindow(window_);
-    reapChildren();
+    platform::tidy();
     SDL_Quit();
 }
 
@@ -90,20 +86,15 @@ bool App::start(std::string& error) {
         error = std::string("cannot open a window (no display?): ") + SDL_GetError();
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    platform::setContextAttributes(true);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
     const int w = int(opt_.screen.x), h = int(opt_.screen.y);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow("quarterturn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                flags);
     if (!window_) { // no multisampling on this display: plain edges will do
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        platform::setContextAttributes(false);
         window_ = SDL_CreateWindow("quarterturn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                    h, flags);
     }
@@ -113,7 +104,7 @@ bool App::start(std::string& error) {
     }
     gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) {
-        error = std::string("cannot make an OpenGL 3.3 context: ") + SDL_GetError();
+        error = std::string("cannot make ") + platform::contextName() + ": " + SDL_GetError();
         return false;
     }
     SDL_GL_SetSwapInterval(scripted_ ? 0 : 1);
@@ -125,7 +116,7 @@ bool App::start(std::string& error) {
     }
     renderer_ = std::make_unique<Renderer>();
     if (!renderer_->init(*font_, error)) return false;
-    glEnable(GL_MULTISAMPLE);
+    platform::afterContextCreated();
 
     audio_ = std::make_unique<SdlAudio>(game_.path.parent_path() / "sounds");
     try {
@@ -158,23 +149,8 @@ void App::boot() {
 void App::openUrl(const std::string& url) {
     // Scripted runs check the address (app.opened) but start nothing on the desktop.
     if (scripted_) return;
-    // The engine has already refused anything but http and https; no shell sees the address.
-    std::string prog = "xdg-open";
-    std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ) == 0)
-        children_.push_back(pid);
-    else
-        engine_->log().write("cannot start xdg-open for " + url);
-}
-
-void App::reapChildren() {
-    children_.erase(std::remove_if(children_.begin(), children_.end(),
-                                   [](pid_t p) {
-                                       int status = 0;
-                                       return waitpid(p, &status, WNOHANG) != 0;
-                                   }),
-                    children_.end());
+    // The engine has already refused anything but http and https.
+    if (!platform::openUrl(url)) engine_->log().write("cannot open " + url);
 }
 
 bool App::pumpEvents() {
@@ -249,7 +225,11 @@ void App::frame(float dt) {
     engine_->step(dt);
     output_.printLogs();
     particles_.update(*engine_, engine_->time().deltaTime, qualityShare(*engine_));
-    reapChildren();
+    if (const std::uint64_t w = engine_->settings().writes(); w != settingsWrites_) {
+        settingsWrites_ = w;
+        platform::settingsFlushed();
+    }
+    platform::tidy();
 }
 
 void App::render() {
@@ -296,15 +276,22 @@ void App::advance(float dt) {
 }
 
 void App::runInteractive() {
-    Uint64 last = SDL_GetPerformanceCounter();
+    lastCounter_ = SDL_GetPerformanceCounter();
+    platform::runLoop([this] { return tick(); });
+}
+
+bool App::tick() {
+    if (!pumpEvents() || engine_->quitRequested()) return false;
+    const Uint64 now = SDL_GetPerformanceCounter();
     const double freq = double(SDL_GetPerformanceFrequency());
-    while (pumpEvents() && !engine_->quitRequested()) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        // Real frame time, clamped: a stall (a drag of the window) must not jump the game ahead.
-        const float dt = std::clamp(float(double(now - last) / freq), 1.0f / 240.0f, 1.0f / 20.0f);
-        last = now;
-        advance(dt);
-    }
+    // Real frame time, clamped: a stall (a drag of the window, a hidden tab) must not jump the
+    // game ahead.
+    const float dt =
+        std::clamp(float(double(now - lastCounter_) / freq), 1.0f / 240.0f, 1.0f / 20.0f);
+    lastCounter_ = now;
+    advance(dt);
+    lastFrameMs_ = double(SDL_GetPerformanceCounter() - now) * 1000.0 / freq;
+    return true;
 }
 
 void App::idleFrames(int n) {

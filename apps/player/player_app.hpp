@@ -16,7 +16,6 @@
 #include "script_session.hpp"
 
 #include <SDL.h>
-#include <sys/types.h>
 
 #include <iostream>
 #include <memory>
@@ -36,14 +35,27 @@ class App final : public runner::ScriptHost {
 
     /// Read the game, open the window, load the first scene. Returns false with `error` set.
     bool start(std::string& error);
-    /// Interactive play until the window closes or the game quits.
+    /// Interactive play until the window closes or the game quits (on the web: returns at once,
+    /// the browser's animation loop calls tick).
     void runInteractive();
+    /// One interactive frame: events, logic, drawing. False once the window closed or the game
+    /// quit.
+    bool tick();
     /// Run a script frame by frame; returns 0, or 1 when an expect failed. Throws ScriptError.
     int runScript(const runner::Script& s);
     /// Render a few frames without input (a screenshot without a script).
     void idleFrames(int n);
     /// Render the current state once more and write it to `path`. Returns false on failure.
     bool screenshot(const std::string& path);
+
+    /// Where object `id` shows in the window (window points, origin top left): a UI element's
+    /// centre, else the block's walk point or the object's position. For tools that drive the
+    /// player from outside (the web page's browser test). Empty when it does not exist.
+    std::optional<Vec2> windowPointOf(const std::string& id);
+    /// The window point of a reference screen pixel (origin bottom left).
+    Vec2 windowPointOfScreen(Vec2 screenPixel) const;
+    /// Milliseconds of game-side work (logic and drawing calls) in the last interactive frame.
+    double lastFrameMs() const { return lastFrameMs_; }
 
     // What a script drives (runner::ScriptHost).
     Engine& engine() override { return *engine_; }
@@ -61,7 +73,6 @@ class App final : public runner::ScriptHost {
     /// One shown frame: the logic, the drawing and the swap.
     void advance(float dt);
     void openUrl(const std::string& url);
-    void reapChildren();
     void feedPointer();
 
     Options opt_;
@@ -84,6 +95,9 @@ class App final : public runner::ScriptHost {
     bool debug_ = false;
     bool closed_ = false;
     float dt_ = 1.0f / 60.0f;
+    Uint64 lastCounter_ = 0;           // performance counter at the last interactive frame
+    double lastFrameMs_ = 0;           // game-side work of the last interactive frame
+    std::uint64_t settingsWrites_ = 0; // the settings store's writes already passed on
 
     // Devices: the pointer in window pixels; the primary touch while one is down.
     Vec2 windowPointer_{0, 0};
@@ -92,7 +106,6 @@ class App final : public runner::ScriptHost {
 
     // JSON-lines output, scripted or not.
     runner::Output output_{std::cout};
-    std::vector<pid_t> children_; // opened pages' processes, reaped as they end
 };
 
 } // namespace qt::player

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -14,8 +15,17 @@ namespace qt {
 Json floatJson(float f) {
     if (!std::isfinite(f)) return nullptr;
     char buf[32];
+#if defined(__cpp_lib_to_chars)
     auto res = std::to_chars(buf, buf + sizeof buf, f); // shortest form that reads back as f
     *res.ptr = '\0';
+#else
+    // No floating-point to_chars in the web build's C++ library: the fewest significant digits
+    // that read back as f, correctly rounded, is the same number.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+#endif
     const double d = std::strtod(buf, nullptr);
     // Whole numbers print without a fraction, as scene files write them (and -0 as 0).
     if (d == std::floor(d) && std::fabs(d) < 1e15) return Json(static_cast<std::int64_t>(d));

@@ -48,8 +48,11 @@ bool writeAll(int fd, const std::string& text) {
 // Rename without replacing an existing target: a set-aside file must never be overwritten.
 // Returns 0 or the errno; EEXIST when `to` is taken.
 int renameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    // (No renameat2 in the web build's C library: its in-memory files have one writer anyway.)
     // The filesystem cannot do it atomically; a check first is as good as we get there.
     std::error_code ec;
     if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
@@ -266,6 +269,7 @@ bool SettingsStore::flush() {
 
     dirty_ = false;
     changed_.clear();
+    ++writes_;
     lastFailure_.clear();
     return true;
 }

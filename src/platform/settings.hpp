@@ -38,6 +38,9 @@ class SettingsStore {
     /// the write failed; the memory values stay and the next flush tries again. A failure is
     /// reported once until a flush succeeds or a different failure occurs.
     bool flush();
+    /// Successful writes so far: a host that mirrors the folder elsewhere (the browser's storage)
+    /// copies it when this moves.
+    std::uint64_t writes() const { return writes_; }
 
     const std::filesystem::path& file() const { return file_; }
     const std::map<std::string, std::int32_t>& values() const { return values_; }
@@ -57,6 +60,7 @@ class SettingsStore {
     std::map<std::string, std::int32_t> values_;
     std::set<std::string> changed_; // keys set since the last successful flush
     bool dirty_ = false;
+    std::uint64_t writes_ = 0;
     std::string lastFailure_; // the flush failure already reported; empty after a success
 };
 

@@ -1,0 +1,28 @@
+// What the player does differently on the desktop and in a browser: the GL context it asks for,
+// the frame loop, opening pages, and keeping the data folder. desktop_platform.cpp and
+// web_platform.cpp hold the two sides; the build takes one of them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace qt::player::platform {
+
+/// SDL attributes of the GL context to create (before the window is made).
+void setContextAttributes(bool multisample);
+/// What the context is called in error messages.
+const char* contextName();
+/// State to set once the context is current.
+void afterContextCreated();
+/// Open an http or https address (already checked by the engine) outside the game. Returns
+/// false when nothing could be started.
+bool openUrl(const std::string& url);
+/// Call `frame` once per shown frame until it returns false. On the web this returns at once and
+/// the browser calls `frame` from its animation loop.
+void runLoop(std::function<bool()> frame);
+/// The settings file was written: the web keeps it in the browser's storage.
+void settingsFlushed();
+/// Processes or requests left over from openUrl, tidied each frame and at exit.
+void tidy();
+
+} // namespace qt::player::platform

@@ -1,0 +1,52 @@
+// Where an object shows in the player's window: the inverse of the pointer's way from window
+// points into the reference screen, for tools that drive the player from outside.
+#include "player/player_app.hpp"
+
+#include "platform/camera.hpp"
+#include "platform/reflect.hpp"
+#include "platform/ui.hpp"
+
+namespace qt::player {
+
+std::optional<Vec2> App::windowPointOf(const std::string& id) {
+    if (!engine_) return std::nullopt;
+    GameObject* o = engine_->findById(id);
+    if (!o) return std::nullopt;
+    std::optional<Vec2> ref; // reference screen pixels, origin bottom left
+    for (const auto& c : o->components())
+        if (const auto* ui = dynamic_cast<const UiElement*>(c.get())) {
+            ref = Vec2(ui->rect.x + ui->rect.z * 0.5f, ui->rect.y + ui->rect.w * 0.5f);
+            break;
+        }
+    if (!ref) {
+        Camera* cam = engine_->mainCamera();
+        if (!cam) return std::nullopt;
+        Vec3 world = o->transform().position();
+        // Blocks are aimed at their walk point, as the runner's tap does.
+        for (const auto& c : o->components()) {
+            const TypeInfo* info = c->typeInfo();
+            if (!info || !info->constSelf) continue;
+            if (const PropertyInfo* p = info->findProperty("walkPoint")) {
+                const Json v = p->get(info->constSelf(c.get()));
+                world = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+                break;
+            }
+        }
+        const Vec3 s = cam->worldToScreenPoint(world, engine_->screenSize());
+        ref = Vec2(s.x, s.y);
+    }
+    return windowPointOfScreen(*ref);
+}
+
+Vec2 App::windowPointOfScreen(Vec2 ref) const {
+    const Vec2 screen = engine_->screenSize();
+    int winW = 1, winH = 1, drawW = 1, drawH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
+    const Viewport& v = renderer_->viewport();
+    const float px = float(v.x) + ref.x / screen.x * float(v.w);
+    const float py = float(drawH) - (float(v.y) + ref.y / screen.y * float(v.h));
+    return Vec2(px * float(winW) / float(drawW), py * float(winH) / float(drawH));
+}
+
+} // namespace qt::player

@@ -1,0 +1,63 @@
+// The web player's entry point: the page's script mounts the browser's storage under the data
+// folder and reads it back, then calls qt_web_start, which starts the same player as
+// `quarterturn play` on the bundled game and hands its frames to the browser's loop.
+#include "player/player_app.hpp"
+
+#include "content/registry.hpp"
+
+#include <emscripten.h>
+
+#include <memory>
+
+EM_JS(void, qt_js_start_fail, (const char* message), { Module.qtFail(UTF8ToString(message)); });
+EM_JS(void, qt_js_mount_storage, (), { Module.qtMountStorage(); });
+
+namespace {
+// Lives for the page: the browser's loop calls into it after main has returned.
+std::unique_ptr<qt::player::App> app;
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void qt_web_start(int width, int height) {
+    qt::registerAllTypes();
+    qt::player::Options o;
+    o.game = "/content/game.json";
+    o.dataDir = "/data";
+    o.screen = qt::Vec2(float(width), float(height));
+    app = std::make_unique<qt::player::App>(o);
+    std::string error;
+    if (!app->start(error)) {
+        std::cout.flush();
+        qt_js_start_fail(error.c_str());
+        return;
+    }
+    app->runInteractive();
+}
+
+// The window point (CSS pixels) where object `id` shows, as "[x,y]", or "null": the browser test
+// taps there, whatever the phone's layout.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_web_locate(const char* id) {
+    static std::string out;
+    const std::optional<qt::Vec2> p = app ? app->windowPointOf(id) : std::nullopt;
+    out = p ? "[" + std::to_string(p->x) + "," + std::to_string(p->y) + "]" : "null";
+    return out.c_str();
+}
+
+// The window point (CSS pixels) of a reference screen pixel, as "[x,y]": drags given in the
+// runner's screen coordinates land where they would on the desktop.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_web_screen_point(double x, double y) {
+    static std::string out;
+    if (!app) return "null";
+    const qt::Vec2 p = app->windowPointOfScreen(qt::Vec2(float(x), float(y)));
+    out = "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
+    return out.c_str();
+}
+
+// Game-side milliseconds of the last frame, for the page's frame-time readout.
+extern "C" EMSCRIPTEN_KEEPALIVE double qt_web_frame_ms() {
+    return app ? app->lastFrameMs() : 0.0;
+}
+
+int main() {
+    qt_js_mount_storage();
+    return 0;
+}

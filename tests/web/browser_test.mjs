@@ -1,0 +1,296 @@
+// The web player in a real headless Chromium, emulating a phone with touch: boot, a tap to skip
+// the logo, the menu, New game, level 1 played to its end with taps and drags (followed through
+// the page's console lines), progress kept across a reload and a browser restart, both
+// orientations, and the clear screens for missing WebGL2, missing content and missing storage.
+// Usage: node browser_test.mjs SITE_DIR OUT_DIR   (prints "browser: N passed, M failed")
+import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { decodePng, showsContent } from './png.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [siteArg, outArg] = process.argv.slice(2);
+if (!siteArg || !outArg) {
+  console.error('usage: node browser_test.mjs SITE_DIR OUT_DIR');
+  process.exit(2);
+}
+const out = resolve(outArg);
+mkdirSync(out, { recursive: true });
+const browserPath = process.env.QT_CHROMIUM ||
+  ['/usr/bin/chromium-headless-shell', '/usr/bin/chromium'].find((p) => existsSync(p));
+if (!browserPath) {
+  console.error('no Chromium found (apt-get install chromium-headless-shell)');
+  process.exit(2);
+}
+
+// The site on a free port, through the same server scripts/web.sh uses.
+const server = spawn(process.execPath, [join(here, '../../web/serve.mjs'), resolve(siteArg), '0'],
+                     { stdio: ['ignore', 'pipe', 'inherit'] });
+const base = await new Promise((res, rej) => {
+  server.stdout.on('data', (d) => {
+    const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
+    if (m) res(m[0]);
+  });
+  server.on('exit', (c) => rej(new Error(`server exited (${c})`)));
+});
+
+const profile = join(out, 'profile');
+rmSync(profile, { recursive: true, force: true });
+const launch = () => puppeteer.launch({
+  executablePath: browserPath,
+  headless: 'shell',
+  userDataDir: profile,
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+         '--autoplay-policy=user-gesture-required', '--disable-gpu-sandbox'],
+});
+
+const portrait = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const landscape = { ...portrait, width: 844, height: 390, isLandscape: true };
+const phoneAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+  'Chrome/156.0.0.0 Mobile Safari/537.36';
+
+// A page that records its console: every line, and the scene lines in order.
+async function openPage(browser, viewport, { before } = {}) {
+  const page = await browser.newPage();
+  await page.setUserAgent(phoneAgent);
+  await page.setViewport(viewport);
+  const log = { lines: [], scenes: [], errors: [] };
+  page.on('console', (m) => {
+    const text = m.text();
+    log.lines.push(text);
+    if (m.type() === 'error') log.errors.push(text);
+    try {
+      const j = JSON.parse(text);
+      if (j && typeof j.scene === 'string') log.scenes.push(j.scene);
+    } catch { /* not a JSON line */ }
+  });
+  page.on('pageerror', (e) => log.errors.push(String(e)));
+  if (before) await before(page);
+  page.qtLog = log;
+  return page;
+}
+
+async function waitFor(what, test, ms = 20000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (await test()) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+const waitScene = (page, name, ms) => {
+  const from = page.qtLog.scenes.length;
+  return waitFor(`scene ${name} (scenes so far: ${page.qtLog.scenes.join(', ')})`,
+                 () => page.qtLog.scenes.slice(from).includes(name) ||
+                       page.qtLog.scenes[page.qtLog.scenes.length - 1] === name, ms);
+};
+// Two animation frames: the game has stepped at least once since.
+const nextFrames = (page) => page.evaluate(() => new Promise((r) =>
+  requestAnimationFrame(() => requestAnimationFrame(r))));
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function locate(page, id) {
+  const p = JSON.parse(await page.evaluate((i) => Module.ccall('qt_web_locate', 'string', ['string'], [i]), id));
+  if (!p) throw new Error(`@${id} is not on screen`);
+  return { x: p[0], y: p[1] };
+}
+async function screenPoint(page, x, y) {
+  const p = JSON.parse(await page.evaluate((a, b) =>
+    Module.ccall('qt_web_screen_point', 'string', ['number', 'number'], [a, b]), x, y));
+  return { x: p[0], y: p[1] };
+}
+async function tap(page, id) {
+  const p = await locate(page, id);
+  await page.touchscreen.tap(p.x, p.y);
+  await nextFrames(page);
+}
+async function settings(page) {
+  return page.evaluate(() => {
+    try { return JSON.parse(FS.readFile('/data/settings.json', { encoding: 'utf8' })); } catch { return {}; }
+  });
+}
+
+// A drag round the turntable with touch, through the same screen points as the runner's level
+// script; one finger, moved a frame at a time.
+const turnDrag = [[397, 527], [363, 482], [343, 430], [338, 375], [349, 320], [374, 271]];
+async function dragTurntable(page) {
+  const pts = [];
+  for (const [x, y] of turnDrag) pts.push(await screenPoint(page, x, y));
+  await page.touchscreen.touchStart(pts[0].x, pts[0].y);
+  await nextFrames(page);
+  for (const p of pts.slice(1)) {
+    await page.touchscreen.touchMove(p.x, p.y);
+    await nextFrames(page);
+  }
+  await page.touchscreen.touchEnd();
+}
+
+async function bootToMenu(page) {
+  await page.goto(base, { waitUntil: 'load' });
+  await waitScene(page, 'boot');
+  await pause(300);
+  await page.touchscreen.tap(portraitCentre(page).x, portraitCentre(page).y);
+  await waitScene(page, 'menu', 10000);
+  await pause(300);
+}
+const portraitCentre = (page) => ({ x: page.viewport().width / 2, y: page.viewport().height / 2 });
+
+async function shot(page, name) {
+  const buf = await page.screenshot({ type: 'png' });
+  writeFileSync(join(out, `${name}.png`), buf);
+  const verdict = showsContent(decodePng(buf));
+  if (!verdict.ok)
+    throw new Error(`${name}.png looks empty (${verdict.colours} colours, largest ${Math.round(verdict.largestShare * 100)}%)`);
+}
+
+async function playLevel1(page, name) {
+  await tap(page, 'NewButton');
+  await waitScene(page, 'level_1', 10000);
+  await pause(500);
+  await shot(page, `${name}-level_1`);
+  await tap(page, 'U3');
+  await waitFor('the walk to the terrace', async () => (await settings(page)).Save === 2, 8000);
+  await pause(1500);
+  await dragTurntable(page);
+  await pause(1500);
+  await tap(page, 'Arm');
+  await pause(1200);
+  await dragTurntable(page);
+  await pause(1500);
+  await tap(page, 'G');
+  await waitScene(page, 'level_2', 15000);
+  const s = await settings(page);
+  if (s.levelReached !== 2) throw new Error(`levelReached is ${s.levelReached}, not 2`);
+  await pause(500);
+  await shot(page, `${name}-level_2`);
+}
+
+const results = [];
+async function check(name, fn) {
+  try {
+    await fn();
+    results.push([name, null]);
+    console.log(`ok   ${name}`);
+  } catch (e) {
+    results.push([name, e]);
+    console.log(`FAIL ${name}\n  ${e && e.stack ? e.stack.split('\n').slice(0, 3).join('\n  ') : e}`);
+  }
+}
+
+let browser = await launch();
+let kept = null; // the portrait page whose progress the later checks read back
+
+await check('portrait: boot, tap to skip, menu, New game, level 1 played by touch to its end', async () => {
+  const page = await openPage(browser, portrait);
+  await bootToMenu(page);
+  await shot(page, 'portrait-menu');
+  await playLevel1(page, 'portrait');
+  if (page.qtLog.errors.length) throw new Error(`console errors: ${page.qtLog.errors.join(' | ')}`);
+  kept = page;
+});
+
+await check('progress kept across a reload: Continue goes to the saved level', async () => {
+  if (!kept) throw new Error('no played page');
+  kept.qtLog.scenes.length = 0;
+  await kept.reload({ waitUntil: 'load' });
+  await waitScene(kept, 'boot');
+  await pause(300);
+  await kept.touchscreen.tap(portraitCentre(kept).x, portraitCentre(kept).y);
+  await waitScene(kept, 'menu', 10000);
+  const s = await settings(kept);
+  if (s.levelReached !== 2 || s.Save !== 2) throw new Error(`settings after the reload: ${JSON.stringify(s)}`);
+  await pause(300);
+  // The save point reached was level 1's terrace (scene 2): Continue goes there, not New game's
+  // start of the menu flow.
+  await tap(kept, 'ContinueButton');
+  await waitScene(kept, 'level_1', 10000);
+});
+
+await check('progress kept across a browser restart', async () => {
+  await browser.close();
+  browser = await launch();
+  const page = await openPage(browser, portrait);
+  await page.goto(base, { waitUntil: 'load' });
+  await waitScene(page, 'boot');
+  await waitFor('the stored settings', async () => (await settings(page)).levelReached === 2, 5000);
+  await page.close();
+});
+
+await check('landscape: the same play from a fresh profile', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, landscape);
+  await bootToMenu(page);
+  await shot(page, 'landscape-menu');
+  await playLevel1(page, 'landscape');
+  await context.close();
+});
+
+await check('turning the phone: portrait to landscape and back keeps the game drawn', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, portrait);
+  await bootToMenu(page);
+  await page.setViewport(landscape);
+  await pause(500);
+  await shot(page, 'turned-landscape');
+  await page.setViewport(portrait);
+  await pause(500);
+  await shot(page, 'turned-portrait');
+  const p = await locate(page, 'NewButton');
+  if (p.x < 0 || p.y < 0 || p.x > portrait.width || p.y > portrait.height)
+    throw new Error(`New game at ${p.x},${p.y} is off the portrait screen`);
+  await context.close();
+});
+
+await check('no storage: the game plays and says once that progress is not kept', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, portrait, {
+    before: (p) => p.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { get() { return undefined; } });
+    }),
+  });
+  await bootToMenu(page);
+  const notes = page.qtLog.lines.filter((l) => l.includes('progress will not be kept'));
+  if (notes.length !== 1) throw new Error(`${notes.length} notes about storage, not 1`);
+  const shown = await page.$eval('#note', (n) => n.textContent);
+  if (!/not be kept/.test(shown)) throw new Error(`the page's note says "${shown}"`);
+  await context.close();
+});
+
+await check('no WebGL2: a clear screen instead of a blank canvas', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, portrait, {
+    before: (p) => p.evaluateOnNewDocument(() => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+      };
+    }),
+  });
+  await page.goto(base, { waitUntil: 'load' });
+  await waitFor('the WebGL2 message', () => page.$eval('#screen', (s) => /WebGL2/.test(s.textContent)), 5000);
+  if (!page.qtLog.errors.some((l) => /WebGL2/.test(l))) throw new Error('the console does not say it');
+  await context.close();
+});
+
+await check('content that fails to load: an error screen, and the console has it', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, portrait, {
+    before: async (p) => {
+      await p.setRequestInterception(true);
+      p.on('request', (r) => (r.url().endsWith('.data') ? r.respond({ status: 404, body: 'gone' }) : r.continue()));
+    },
+  });
+  await page.goto(base, { waitUntil: 'load' });
+  await waitFor('the error screen', () => page.$eval('#screen', (s) =>
+    !s.classList.contains('hidden') && /stopped/.test(s.textContent)), 10000);
+  if (page.qtLog.errors.length === 0) throw new Error('nothing in the console');
+  await context.close();
+});
+
+await browser.close();
+server.kill();
+const failed = results.filter(([, e]) => e).length;
+console.log(`browser: ${results.length - failed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
