@@ -108,7 +108,6 @@ void writeField(Engine& engine, GameObject& o, const std::string& path, const Js
     InspectorContext ctx(engine, path);
     f->load(info->self(scratch.get()), value, ctx);
     f->copy(info->self(scratch.get()), info->self(c));
-    c->onFieldsWritten();
 }
 
 } // namespace qt::runner

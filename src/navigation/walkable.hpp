@@ -46,8 +46,9 @@ class Walkable final : public Behaviour {
     static std::uint64_t pathChanges() { return pathChanges_; }
     /// "path 0 open (checkRotation)"-style lines for the debug overlay.
     std::string debugNote() const override;
-    /// A connection list written from outside counts as a change of every connection.
-    void onFieldsWritten() override { ++pathChanges_; }
+    /// Called by the field table after a field is copied in (the runner's `set`, a template
+    /// copy): a connection list written from outside counts as a change of every connection.
+    void fieldsWritten() { ++pathChanges_; }
 
     void onDebugDraw(DebugDraw& draw) override;
     static void reflect(TypeBuilder<Walkable>& t);

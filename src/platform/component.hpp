@@ -43,10 +43,6 @@ class Component : public Object {
     /// panel; empty when there is none.
     virtual std::string debugNote() const { return {}; }
 
-    /// Called after a designer-set field was written from outside the logic (the runner's `set`):
-    /// a component that keeps something worked out from its fields lets it go here.
-    virtual void onFieldsWritten() {}
-
   protected:
     /// Called once the component is attached (owner set), before any hook.
     virtual void onAttach() {}
