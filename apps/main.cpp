@@ -1,6 +1,8 @@
-// The `quarterturn` command: run (headless runner), test (a script test), play (the player).
+// The `quarterturn` command: run (headless runner), test (a script test), types (the type
+// reference), play (the player).
 #include "runner.hpp"
 #include "test_command.hpp"
+#include "types_command.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -65,6 +67,12 @@ int dispatch(int argc, char** argv) {
         "Run a script against the scene its #! run line names; exit 0 when every expect holds");
     testCmd->add_option("script", testFile, "SCRIPT file")->required();
 
+    bool markdown = false;
+    auto* typesCmd = app.add_subcommand(
+        "types", "List every type a scene file may name: fields, defaults, public actions, the "
+                 "header that declares it");
+    typesCmd->add_flag("--markdown", markdown, "Print the Markdown of docs/TYPES.md");
+
 #ifdef QT_HAVE_PLAYER
     qt::player::Options play;
     std::string playGame;
@@ -103,6 +111,7 @@ int dispatch(int argc, char** argv) {
         return qt::runner::run(run, std::cout, std::cerr);
     }
     if (testCmd->parsed()) return qt::runner::testScript(testFile, std::cout, std::cerr);
+    if (typesCmd->parsed()) return qt::types::printTypes(markdown, std::cout);
 #ifdef QT_HAVE_PLAYER
     if (playCmd->parsed()) {
         play.game = playGame.empty() ? defaultGame() : std::filesystem::path(playGame);

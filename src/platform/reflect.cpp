@@ -32,6 +32,18 @@ Json floatJson(float f) {
     return Json(d);
 }
 
+std::string sourceFileName(const char* file) {
+    // Build folders differ from one checkout to the next; the part from the source folder on
+    // does not, so the type reference reads the same everywhere.
+    const std::string_view f(file);
+    for (std::string_view root : {"src/", "apps/", "tests/"}) {
+        std::size_t at = f.rfind(std::string("/") + std::string(root));
+        if (at != std::string_view::npos) return std::string(f.substr(at + 1));
+        if (f.substr(0, root.size()) == root) return std::string(f);
+    }
+    return std::string(f);
+}
+
 void FieldCodec<int>::load(int& v, const Json& j, LoadContext& c) {
     if (j.is_number_integer()) {
         const auto x = j.get<std::int64_t>();

@@ -85,6 +85,8 @@ struct PropertyInfo {
 struct TypeInfo {
     std::string name;
     bool isRecord = false;
+    /// The header that declares the type, from the source root ("src/navigation/walkable.hpp").
+    std::string source;
     std::vector<FieldInfo> fields;
     std::vector<PropertyInfo> properties;
     std::vector<ActionInfo> actions;
@@ -93,6 +95,8 @@ struct TypeInfo {
     /// Components only: the instance pointer that field and action functions expect.
     std::function<void*(Component*)> self;
     std::function<const void*(const Component*)> constSelf;
+    /// Each field's value on a fresh instance, by field name (the type reference prints them).
+    std::function<Json()> defaults;
 
     const FieldInfo* findField(std::string_view n) const;
     const ActionInfo* findAction(std::string_view n) const;
@@ -116,6 +120,9 @@ template <class T> constexpr const char* typeNameOf() {
 }
 
 template <class T> const TypeInfo& typeInfoOf();
+
+/// A compiler file name (`__FILE__`, absolute or not) from its source folder on: "src/...".
+std::string sourceFileName(const char* file);
 
 // ---- Field codecs -------------------------------------------------------------------------------
 
@@ -417,6 +424,7 @@ template <class T> const TypeInfo& typeInfoOf() {
     static const TypeInfo info = [] {
         TypeInfo i;
         i.name = typeNameOf<T>();
+        if constexpr (requires { T::kSourceFile; }) i.source = sourceFileName(T::kSourceFile);
         if constexpr (Record<T>) {
             i.isRecord = true;
         } else if constexpr (std::is_same_v<T, Transform>) {
@@ -433,6 +441,15 @@ template <class T> const TypeInfo& typeInfoOf() {
         if constexpr (requires(TypeBuilder<T> & b) { T::reflect(b); }) {
             TypeBuilder<T> b(i);
             T::reflect(b);
+        }
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T> &&
+                      !std::is_same_v<T, Transform>) {
+            i.defaults = [] {
+                const T fresh{};
+                Json j = Json::object();
+                for (const FieldInfo& f : typeInfoOf<T>().fields) j[f.name] = f.dump(&fresh);
+                return j;
+            };
         }
         return i;
     }();

@@ -51,12 +51,14 @@ struct Event {
   public:                                                                                          \
     using Self = T;                                                                                \
     static constexpr const char* kTypeName = #T;                                                   \
+    static constexpr const char* kSourceFile = __FILE__;                                           \
     const ::qt::TypeInfo* typeInfo() const override;
 
 /// Inside a plain record struct (WalkPath, PathCondition, ...): its type name for messages.
 #define QT_RECORD(T)                                                                               \
     using Self = T;                                                                                \
     static constexpr const char* kTypeName = #T;                                                   \
+    static constexpr const char* kSourceFile = __FILE__;                                           \
     static constexpr bool kIsRecord = true;
 
 /// In a `reflect` body: a field under the member's own name, `t.field(QT_FIELD(speed))`.
