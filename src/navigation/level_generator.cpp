@@ -12,6 +12,11 @@ void LevelGenerator::onBegin() {
 
 void LevelGenerator::GenerateLevel() {
     if (width < 0) return;
+    // Beyond this the grid is a typo or an attack: 2e9 took hours of draws before its first wall.
+    if (width > kMaxSize || height > kMaxSize)
+        throw ContentError("LevelGenerator size " + std::to_string(width) + " x " +
+                           std::to_string(height) + " is beyond " + std::to_string(kMaxSize) +
+                           " x " + std::to_string(kMaxSize));
     const float halfW = float(width) * 0.5f;
     const float halfH = float(height) * 0.5f;
     const Quat unrotated{1, 0, 0, 0};

@@ -8,6 +8,7 @@ namespace qt {
 
 class LevelGenerator final : public Behaviour {
     QT_COMPONENT(LevelGenerator)
+    static constexpr int kMaxSize = 1000; // 501 × 501 cells at most
     int width = 10;
     int height = 10;
     Ref<GameObject> wall;

@@ -4,6 +4,7 @@
 #include "platform/animator.hpp"
 #include "platform/audio.hpp"
 #include "platform/camera.hpp"
+#include "platform/copy_limits.hpp"
 #include "platform/pointer.hpp"
 #include "platform/reflect.hpp"
 
@@ -99,6 +100,8 @@ void spawnDepthFirst(Engine& e, GameObject& o, void (Engine::*spawn)(GameObject&
 
 GameObject& Engine::instantiate(const GameObject& original, Transform* parent,
                                 std::optional<Vec3> position, std::optional<Quat> rotation) {
+    checkCopyLimits(original, objects_.size()); // a template that copies itself stops here
+    const int depth = original.copyDepth() + 1;
     std::unordered_map<std::uint64_t, Handle> remap; // source handle → copy handle
     std::vector<std::pair<const Component*, Component*>> copies;
 
@@ -108,6 +111,7 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent,
         GameObject& dst = *objects_.back();
         dst.tag = src.tag;
         dst.layer = src.layer;
+        dst.copyDepth_ = depth;
         dst.activeSelf_ = src.activeSelf_;
         if (dstParent) dst.transform().setParent(dstParent, false);
         dst.transform().localPosition_ = src.transform().localPosition_;

@@ -37,6 +37,8 @@ class GameObject final : public Object {
     bool survivesLoad() const { return survivesLoad_; }
     /// Not placed in the scene: a template the logic copies (no hooks, no physics, not found).
     bool isTemplate() const { return isTemplate_; }
+    /// How many copies of copies this object is (0: loaded from its scene file).
+    int copyDepth() const { return copyDepth_; }
     /// Part of the running scene: hooks, physics and look-ups see it.
     bool isLive() const { return live_; }
 
@@ -104,6 +106,7 @@ class GameObject final : public Object {
     bool survivesLoad_ = false;
     bool isTemplate_ = false;
     bool live_ = false; // committed to the scene (not staged, not a template)
+    int copyDepth_ = 0; // 0 for loaded objects; a copy of an object of depth d has d + 1
 };
 
 } // namespace qt

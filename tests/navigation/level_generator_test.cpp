@@ -79,6 +79,38 @@ TEST(LevelGenerator, CellsOfTheGrid) {
     }
 }
 
+// A grid beyond 1000 × 1000 is refused before its first draw (a width of 2e9 once meant hours of
+// draws): one content error line, no copies; the largest allowed grid still generates.
+TEST(LevelGenerator, SizesBeyondTheLimitAreRefusedBeforeTheFirstDraw) {
+    struct Case {
+        int width, height;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {2'000'000'000, 10, true}, {10, 2'000'000'000, true}, {1001, 0, true},
+        {0, 1001, true},           {1000, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Engine e{EngineConfig{{1280, 720}, tempDir(), 1}};
+        GameObject& wall = e.createObject("Wall");
+        wall.setActive(false);
+        auto& gen = e.createObject("Generator").addComponent<LevelGenerator>();
+        gen.width = c.width;
+        gen.height = c.height;
+        gen.wall = &wall;
+        gen.player = &wall;
+        e.step(1.0f / 60);
+        int refusals = 0;
+        for (const LogLine& l : e.log().take())
+            refusals += l.text.find("LevelGenerator.onBegin: LevelGenerator size " +
+                                    std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                    " is beyond 1000 x 1000") != std::string::npos;
+        EXPECT_EQ(refusals, c.refused ? 1 : 0);
+        EXPECT_EQ(e.objects().size() == 2, c.refused) << e.objects().size() << " objects";
+    }
+}
+
 TEST(Walkable, WalkPointFollowsTheBlocksOwnUp) {
     Engine e{EngineConfig{{1280, 720}, tempDir(), 0}};
     auto& w = e.createObject("Block").addComponent<Walkable>();
