@@ -5,12 +5,11 @@
 
 #include <SDL.h>
 
+#include "platform/web_address.hpp"
+
 #include <algorithm>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace qt::player::platform {
 
@@ -35,10 +34,9 @@ void afterContextCreated() {
 }
 
 bool openUrl(const std::string& url) {
-    std::string prog = "xdg-open";
-    std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    // The address (already one that passed isSafeWebAddress) is the opener's one argument.
+    const pid_t pid = spawnOpener("xdg-open", url);
+    if (pid <= 0) return false;
     children.push_back(pid);
     return true;
 }

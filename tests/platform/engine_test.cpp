@@ -210,7 +210,7 @@ TEST_F(EngineTest, ExternalAddressesOpenOnlyForHttpAndHttps) {
     EXPECT_TRUE(engine->app().openUrl("https://photo.example.org/studio"));
     EXPECT_TRUE(engine->app().openUrl("HTTP://example.org"));
     for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "-x https://a",
-                            "https://a b", "https://a\n", ""})
+                            "https://a b", "https://a\n", "", "https://$(touch${IFS}x)"})
         EXPECT_FALSE(engine->app().openUrl(bad)) << bad;
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_EQ(engine->app().lastOpenedUrl(), "HTTP://example.org");
