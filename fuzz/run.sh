@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Build one libFuzzer harness and run it for a given time, seeded from the bundled content.
-# Usage: fuzz/run.sh NAME SECONDS      NAME: scene | game | script | settings
+# Usage: fuzz/run.sh NAME SECONDS      NAME: scene | game | script | script_run | settings
 # Corpus: build-fuzz/corpus/NAME (kept between runs); crashes: build-fuzz/artifacts/NAME/.
 # Extra libFuzzer flags may follow, e.g. fuzz/run.sh scene 600 -jobs=2.
 set -euo pipefail
@@ -9,8 +9,8 @@ root=$PWD
 name=${1:?usage: fuzz/run.sh NAME SECONDS}
 seconds=${2:?usage: fuzz/run.sh NAME SECONDS}
 shift 2
-case $name in scene | game | script | settings) ;; *)
-  echo "unknown harness $name (scene, game, script, settings)" >&2
+case $name in scene | game | script | script_run | settings) ;; *)
+  echo "unknown harness $name (scene, game, script, script_run, settings)" >&2
   exit 2
   ;;
 esac
@@ -49,6 +49,14 @@ case $name in
 scene) copy_seeds -name '*.json' ! -name 'game.json' ;;
 game) copy_seeds -name 'game.json' ;;
 script) copy_seeds -name '*.script' ;;
+script_run)
+  copy_seeds -name '*.script'
+  # Lines that fit the harness's own scene (Cam, Box, A, B, Turn, Menu).
+  printf 'frames 2\ntap @Box\nseconds 0.2\nexpect log "timer"\ninspect @Box\n' >"$seeds/box"
+  printf 'call @Menu SettingsMenu.SetVolume 0.5\nexpect mixer.volume ~= 0.5\nrestart\n' >"$seeds/menu"
+  printf 'press @A\nmove @B\nrelease\nframes 3\nexpect @Turn exists == true\n' >"$seeds/drag"
+  printf 'setting Save 3\nload 0\nframes 1\nexpect setting Save == 3\n' >"$seeds/setting"
+  ;;
 settings)
   printf '{}\n' >"$seeds/empty"
   printf '{\n  "Save": 3,\n  "music": 1\n}\n' >"$seeds/two"
@@ -59,5 +67,9 @@ settings)
   ;;
 esac
 
-exec "$build/fuzz/fuzz_$name" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 \
+# The harnesses' scratch folders (and those of any child a -fork or -jobs run starts, or of one
+# killed at its time limit) go under one folder of this run, removed however the run ends.
+scratch=$(mktemp -d "$build/scratch-$name-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+TMPDIR=$scratch "$build/fuzz/fuzz_$name" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 \
   -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts/" "$@"

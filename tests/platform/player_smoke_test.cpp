@@ -53,9 +53,10 @@ std::string slurp(const fs::path& p) {
 TEST(PlayerSmoke, ScriptedRunUnderXvfbWritesAScreenshotOfSceneAndUi) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb is not installed";
+#ifndef QT_PLAYER_BUILT
+    GTEST_SKIP() << "built without the player";
+#endif
     const fs::path bin = QT_BINARY;
-    if (std::system(("'" + bin.string() + "' play --help >/dev/null 2>&1").c_str()) != 0)
-        GTEST_SKIP() << "built without the player";
 
     const fs::path dir = fs::temp_directory_path() / ("qt-player-" + std::to_string(::getpid()));
     fs::create_directories(dir);
