@@ -12,8 +12,8 @@ if(QT_BUILD_PLAYER)
   list(FILTER QT_PLAYER_SOURCES EXCLUDE REGEX "/desktop_[^/]*\\.cpp$")
   list(FILTER QT_APP_SOURCES EXCLUDE REGEX "/main\\.cpp$")
   add_executable(quarterturn_web ${QT_APP_SOURCES} ${QT_PLAYER_SOURCES})
-  target_link_libraries(quarterturn_web PRIVATE quarterturn_lib quarterturn_text SDL2::SDL2
-                        qt_warnings)
+  target_link_libraries(quarterturn_web PRIVATE quarterturn_lib quarterturn_text quarterturn_frame
+                        SDL2::SDL2 qt_warnings)
   target_include_directories(quarterturn_web PRIVATE ${CMAKE_SOURCE_DIR}/apps)
   # The bundled game (with its font) sits at /content in the page's file system.
   target_compile_definitions(quarterturn_web PRIVATE QT_HAVE_PLAYER=1 QT_CONTENT_DIR="/content")
@@ -24,7 +24,7 @@ if(QT_BUILD_PLAYER)
     -fexceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sUSE_SDL=0 -sMINIFY_HTML=0
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
-    -sEXPORTED_FUNCTIONS=_main,_qt_web_start,_qt_web_locate,_qt_web_screen_point,_qt_web_frame_ms -sEXPORTED_RUNTIME_METHODS=ccall,FS
+    -sEXPORTED_FUNCTIONS=_main,_qt_web_start,_qt_web_locate,_qt_web_frame_ms -sEXPORTED_RUNTIME_METHODS=ccall,FS
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"

@@ -272,24 +272,16 @@ bool Renderer::init(const FontFace& face, std::string& error) {
     return true;
 }
 
-void Renderer::beginFrame(int windowW, int windowH, Vec2 reference) {
-    const float aspect = reference.y > 0 ? reference.x / reference.y : 16.0f / 9.0f;
-    int w = windowW, h = int(std::lround(float(windowW) / aspect));
-    if (h > windowH) {
-        h = windowH;
-        w = int(std::lround(float(windowH) * aspect));
-    }
-    viewport_ = Viewport{(windowW - w) / 2, (windowH - h) / 2, std::max(w, 1), std::max(h, 1)};
+void Renderer::beginFrame(int windowW, int windowH, const Viewport& world) {
+    windowW_ = std::max(windowW, 1);
+    windowH_ = std::max(windowH, 1);
+    viewport_ = world;
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, windowW, windowH);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
-    // The backdrop: a soft sky behind the level.
+    glViewport(0, 0, windowW_, windowH_);
+    // The backdrop: a soft sky behind the level, to every edge of the window.
     glClearColor(0.80f, 0.84f, 0.88f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
 }
 
 void Renderer::drawScene(const Engine& e, const Camera& cam, const Mat4& viewProjection) {
@@ -338,15 +330,17 @@ void Renderer::drawScene(const Engine& e, const Camera& cam, const Mat4& viewPro
 
 void Renderer::begin3D(const Mat4& viewProjection, bool depthTest) {
     flush();
+    glViewport(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
     immMatrix_ = viewProjection;
     imm3D_ = true;
     immDepth_ = depthTest;
 }
 
-void Renderer::begin2D(Vec2 reference) {
+void Renderer::begin2D(Vec2 size, float pixelScale) {
     flush();
-    immMatrix_ = glm::ortho(0.0f, reference.x, 0.0f, reference.y, -1.0f, 1.0f);
-    pixelScale_ = reference.x > 0 ? float(viewport_.w) / reference.x : 1.0f;
+    glViewport(0, 0, windowW_, windowH_);
+    immMatrix_ = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
+    pixelScale_ = pixelScale > 0 ? pixelScale : 1.0f;
     imm3D_ = false;
 }
 

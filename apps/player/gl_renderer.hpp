@@ -46,8 +46,9 @@ class Renderer {
     bool init(const FontFace& face, std::string& error);
     const FontFace& face() const { return *face_; }
 
-    /// Clear the window and fit the game view into it.
-    void beginFrame(int windowW, int windowH, Vec2 reference);
+    /// Clear the window and set the 3D view where `world` puts the reference screen (drawable
+    /// pixels, origin bottom left).
+    void beginFrame(int windowW, int windowH, const Viewport& world);
     const Viewport& viewport() const { return viewport_; }
 
     /// Every active, enabled MeshRenderer as `cam` sees it through `viewProjection` (opaque
@@ -58,8 +59,9 @@ class Renderer {
     /// World space through the main camera (particles, debug shapes), depth-tested against the
     /// scene unless `depthTest` is false.
     void begin3D(const Mat4& viewProjection, bool depthTest = true);
-    /// Reference screen pixels, origin bottom left.
-    void begin2D(Vec2 reference);
+    /// 2D units over the whole window, `size` of them across it, origin bottom left;
+    /// `pixelScale` is drawable pixels per unit (text is rasterised at that size).
+    void begin2D(Vec2 size, float pixelScale);
     void flush();
 
     void triangle(Vec3 a, Vec3 b, Vec3 c, Color col);
@@ -105,6 +107,7 @@ class Renderer {
     };
 
     Viewport viewport_;
+    int windowW_ = 1, windowH_ = 1;
     unsigned meshProgram_ = 0, immProgram_ = 0;
     MeshUniforms meshUniforms_;
     int immMatrixUniform_ = -1;

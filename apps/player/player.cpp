@@ -157,6 +157,14 @@ bool App::pumpEvents() {
     SDL_Event ev;
     int winW = 1, winH = 1;
     SDL_GetWindowSize(window_, &winW, &winH);
+    // A press and its release within one frame (a quick tap on a slow frame) still shows the
+    // game one held frame: the release waits for this pump.
+    if (releaseNext_) {
+        releaseNext_ = false;
+        mouseHeld_ = false;
+        finger_.reset();
+    }
+    bool pressedNow = false;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
         case SDL_QUIT:
@@ -181,11 +189,19 @@ bool App::pumpEvents() {
         case SDL_MOUSEBUTTONUP:
             if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
             windowPointer_ = Vec2(float(ev.button.x), float(ev.button.y));
-            mouseHeld_ = ev.type == SDL_MOUSEBUTTONDOWN;
+            if (ev.type == SDL_MOUSEBUTTONDOWN) {
+                mouseHeld_ = true;
+                pressedNow = true;
+            } else if (pressedNow) {
+                releaseNext_ = true;
+            } else {
+                mouseHeld_ = false;
+            }
             break;
         case SDL_FINGERDOWN:
             if (!finger_) {
                 finger_ = ev.tfinger.fingerId;
+                pressedNow = true;
                 windowPointer_ = Vec2(ev.tfinger.x * float(winW), ev.tfinger.y * float(winH));
             }
             break;
@@ -196,7 +212,10 @@ bool App::pumpEvents() {
         case SDL_FINGERUP:
             if (finger_ && *finger_ == ev.tfinger.fingerId) {
                 windowPointer_ = Vec2(ev.tfinger.x * float(winW), ev.tfinger.y * float(winH));
-                finger_.reset();
+                if (pressedNow)
+                    releaseNext_ = true;
+                else
+                    finger_.reset();
             }
             break;
         default:
@@ -206,18 +225,26 @@ bool App::pumpEvents() {
     return !closed_;
 }
 
-void App::feedPointer() {
-    int winW = 1, winH = 1, drawW = 1, drawH = 1;
-    SDL_GetWindowSize(window_, &winW, &winH);
+void App::updateLayout() {
+    int drawW = 1, drawH = 1;
     SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
-    // Window points to drawable pixels (high-DPI), then into the letterboxed reference screen.
-    const Vec2 scale(float(drawW) / float(std::max(winW, 1)),
-                     float(drawH) / float(std::max(winH, 1)));
-    const Vec2 screen = engine_->screenSize();
-    const Vec2 p = renderer_->viewport().toScreen(windowPointer_ * scale, drawH, screen);
+    layout_ = layoutScreen(drawW, drawH, engine_->screenSize());
+    ui_.setLayout(layout_);
+}
+
+void App::feedPointer() {
+    updateLayout();
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    // Window points to drawable pixels (high-DPI); then the world sees the reference screen
+    // through the 3D view's frame, the UI its own units.
+    const Vec2 scale(float(layout_.windowW) / float(std::max(winW, 1)),
+                     float(layout_.windowH) / float(std::max(winH, 1)));
+    const Vec2 drawable = windowPointer_ * scale;
+    const Vec2 world = layout_.world.toScreen(drawable, layout_.windowH, engine_->screenSize());
     const bool held = mouseHeld_ || finger_.has_value();
-    const bool uiOwns = ui_.pointer(*engine_, p, held);
-    engine_->input().setPointer(p, held && !uiOwns);
+    const bool uiOwns = ui_.pointer(*engine_, layout_.toUi(drawable), held);
+    engine_->input().setPointer(world, held && !uiOwns);
 }
 
 void App::frame(float dt) {
@@ -233,11 +260,10 @@ void App::frame(float dt) {
 }
 
 void App::render() {
-    int w = 1, h = 1;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    updateLayout();
     Renderer& r = *renderer_;
     const Vec2 screen = engine_->screenSize();
-    r.beginFrame(w, h, screen);
+    r.beginFrame(layout_.windowW, layout_.windowH, layout_.world);
     engine_->debugDraw().enabled = debug_;
     if (Camera* cam = engine_->mainCamera()) {
         const Mat4 viewProjection = cameraViewProjection(*cam, screen);
@@ -254,14 +280,15 @@ void App::render() {
             r.flush();
         }
     }
-    r.begin2D(screen);
-    if (rainActive(*engine_)) drawRain(r, screen, engine_->time().realtime, qualityShare(*engine_));
+    r.begin2D(layout_.uiSize, layout_.uiScale);
+    if (rainActive(*engine_))
+        drawRain(r, layout_.uiSize, engine_->time().realtime, qualityShare(*engine_));
     ui_.draw(r, *engine_);
     if (debug_) {
         const Vec2 pointer =
             scripted_ ? engine_->input().pointerPosition() : engine_->input().rawPointerPosition();
         drawFieldPanel(r, *engine_, pointer);
-        drawFrameGraph(r, frameTimes_, screen);
+        drawFrameGraph(r, frameTimes_, layout_.uiSize);
     }
     r.flush();
 }
@@ -290,7 +317,6 @@ bool App::tick() {
         std::clamp(float(double(now - lastCounter_) / freq), 1.0f / 240.0f, 1.0f / 20.0f);
     lastCounter_ = now;
     advance(dt);
-    lastFrameMs_ = double(SDL_GetPerformanceCounter() - now) * 1000.0 / freq;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "player/frame/frame_times.hpp"
 #include "player/gl_renderer.hpp"
 #include "player/player.hpp"
+#include "player/screen_layout.hpp"
 #include "player/sdl_audio.hpp"
 #include "player/ui_layer.hpp"
 
@@ -54,8 +55,8 @@ class App final : public runner::ScriptHost {
     std::optional<Vec2> windowPointOf(const std::string& id);
     /// The window point of a reference screen pixel (origin bottom left).
     Vec2 windowPointOfScreen(Vec2 screenPixel) const;
-    /// Milliseconds of game-side work (logic and drawing calls) in the last interactive frame.
-    double lastFrameMs() const { return lastFrameMs_; }
+    /// The frame-time record the F1 overlay reads (the web page's readout too).
+    const FrameTimes& frameTimes() const { return frameTimes_; }
 
     // What a script drives (runner::ScriptHost).
     Engine& engine() override { return *engine_; }
@@ -74,6 +75,8 @@ class App final : public runner::ScriptHost {
     void advance(float dt);
     void openUrl(const std::string& url);
     void feedPointer();
+    /// The window's layout for this frame (3D framing, UI placement), passed to the UI.
+    void updateLayout();
 
     Options opt_;
     SDL_Window* window_ = nullptr;
@@ -82,6 +85,7 @@ class App final : public runner::ScriptHost {
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     UiLayer ui_;
+    ScreenLayout layout_;
     Particles particles_;
     FrameTimes frameTimes_; // the F1 readout's last seconds
     FrameClock frameClock_;
@@ -96,12 +100,12 @@ class App final : public runner::ScriptHost {
     bool closed_ = false;
     float dt_ = 1.0f / 60.0f;
     Uint64 lastCounter_ = 0;           // performance counter at the last interactive frame
-    double lastFrameMs_ = 0;           // game-side work of the last interactive frame
     std::uint64_t settingsWrites_ = 0; // the settings store's writes already passed on
 
     // Devices: the pointer in window pixels; the primary touch while one is down.
     Vec2 windowPointer_{0, 0};
     bool mouseHeld_ = false;
+    bool releaseNext_ = false; // a release held back a frame (pumpEvents)
     std::optional<SDL_FingerID> finger_;
 
     // JSON-lines output, scripted or not.

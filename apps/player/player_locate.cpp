@@ -1,5 +1,6 @@
 // Where an object shows in the player's window: the inverse of the pointer's way from window
-// points into the reference screen, for tools that drive the player from outside.
+// points into the UI's units or the 3D view's reference screen, for tools that drive the player
+// from outside.
 #include "player/player_app.hpp"
 
 #include "platform/camera.hpp"
@@ -12,30 +13,30 @@ std::optional<Vec2> App::windowPointOf(const std::string& id) {
     if (!engine_) return std::nullopt;
     GameObject* o = engine_->findById(id);
     if (!o) return std::nullopt;
-    std::optional<Vec2> ref; // reference screen pixels, origin bottom left
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
     for (const auto& c : o->components())
         if (const auto* ui = dynamic_cast<const UiElement*>(c.get())) {
-            ref = Vec2(ui->rect.x + ui->rect.z * 0.5f, ui->rect.y + ui->rect.w * 0.5f);
+            const Vec4 r = ui_.placed(*ui);
+            const Vec2 d = layout_.fromUi(Vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f));
+            return Vec2(d.x * float(winW) / float(layout_.windowW),
+                        d.y * float(winH) / float(layout_.windowH));
+        }
+    Camera* cam = engine_->mainCamera();
+    if (!cam) return std::nullopt;
+    Vec3 world = o->transform().position();
+    // Blocks are aimed at their walk point, as the runner's tap does.
+    for (const auto& c : o->components()) {
+        const TypeInfo* info = c->typeInfo();
+        if (!info || !info->constSelf) continue;
+        if (const PropertyInfo* p = info->findProperty("walkPoint")) {
+            const Json v = p->get(info->constSelf(c.get()));
+            world = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
             break;
         }
-    if (!ref) {
-        Camera* cam = engine_->mainCamera();
-        if (!cam) return std::nullopt;
-        Vec3 world = o->transform().position();
-        // Blocks are aimed at their walk point, as the runner's tap does.
-        for (const auto& c : o->components()) {
-            const TypeInfo* info = c->typeInfo();
-            if (!info || !info->constSelf) continue;
-            if (const PropertyInfo* p = info->findProperty("walkPoint")) {
-                const Json v = p->get(info->constSelf(c.get()));
-                world = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-                break;
-            }
-        }
-        const Vec3 s = cam->worldToScreenPoint(world, engine_->screenSize());
-        ref = Vec2(s.x, s.y);
     }
-    return windowPointOfScreen(*ref);
+    const Vec3 s = cam->worldToScreenPoint(world, engine_->screenSize());
+    return windowPointOfScreen(Vec2(s.x, s.y));
 }
 
 Vec2 App::windowPointOfScreen(Vec2 ref) const {

@@ -38,15 +38,14 @@ void visit(const Transform& t, std::vector<GameObject*>& out) {
     for (const Transform* ch : t.children()) visit(*ch, out);
 }
 
-void drawTextBlock(Renderer& r, const Text& t, Vec2 screen) {
+void drawTextBlock(Renderer& r, const Text& t, Vec4 rect, Vec2 screen) {
     const TextBlock block =
-        layoutText(r.face(), t.text, std::max(4.0f, t.fontSize), t.rect, t.alignment, screen);
+        layoutText(r.face(), t.text, std::max(4.0f, t.fontSize), rect, t.alignment, screen);
     for (const TextLine& l : block.lines) r.text(l.x, l.bottom, l.text, block.size, t.color);
 }
 
-// A dropdown's open list hangs below it, one row of its own height for each option.
-Vec4 optionRow(const Dropdown& d, std::size_t i) {
-    const Vec4 r = d.rect;
+// A dropdown's open list hangs below it (placed at `r`), one row of its own height each.
+Vec4 optionRow(Vec4 r, std::size_t i) {
     return Vec4(r.x, r.y - r.w * float(i + 1), r.z, r.w);
 }
 
@@ -58,6 +57,10 @@ const Color kLight(0.93f, 0.92f, 0.89f, 1.0f);
 const Color kInk(0.16f, 0.17f, 0.2f, 1.0f);
 
 } // namespace
+
+Vec4 UiLayer::placed(const UiElement& u) const {
+    return layout_.place(u.rect, dynamic_cast<const Text*>(&u) != nullptr);
+}
 
 std::vector<UiLayer::Entry> UiLayer::collect(Engine& e) const {
     std::vector<GameObject*> objects;
@@ -77,7 +80,7 @@ GameObject* UiLayer::hit(Engine& e, Vec2 p) const {
     const auto entries = collect(e);
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         for (const UiElement* u : it->elements)
-            if (takesPointer(u) && inside(u->rect, p)) return it->object;
+            if (takesPointer(u) && inside(placed(*u), p)) return it->object;
     return nullptr;
 }
 
@@ -95,12 +98,13 @@ GameObject* UiLayer::handlerFor(GameObject* o) const {
 
 int UiLayer::dropdownOption(const Dropdown& d, Vec2 p) const {
     for (std::size_t i = 0; i < d.options.size(); ++i)
-        if (inside(optionRow(d, i), p)) return int(i);
+        if (inside(optionRow(placed(d), i), p)) return int(i);
     return -1;
 }
 
 void UiLayer::setSlider(Engine& e, Slider& s, float x) const {
-    const float f = s.rect.z > 0 ? std::clamp((x - s.rect.x) / s.rect.z, 0.0f, 1.0f) : 0.0f;
+    const Vec4 r = placed(s);
+    const float f = r.z > 0 ? std::clamp((x - r.x) / r.z, 0.0f, 1.0f) : 0.0f;
     const float v = s.min + (s.max - s.min) * f;
     if (v == s.value) return;
     if (const ActionInfo* a = s.typeInfo()->findAction("SetValue")) e.queueAction(s, *a, v);
@@ -176,7 +180,7 @@ void UiLayer::draw(Renderer& r, Engine& e) const {
                     else if (hovered_.get() == en.object)
                         c = shade(c, 1.12f);
                 }
-                r.rect(img->rect, c);
+                r.rect(placed(*img), c);
             } else if (auto* b = dynamic_cast<const Button*>(u)) {
                 if (en.object->getComponent<Image>()) continue; // the image is its face
                 Color c = kLight;
@@ -186,12 +190,13 @@ void UiLayer::draw(Renderer& r, Engine& e) const {
                     c = shade(c, 0.8f);
                 else if (hovered_.get() == en.object)
                     c = Color(1, 1, 1, 1);
-                r.rect(b->rect, c);
-                r.frame(b->rect, 2, Color(kInk.r, kInk.g, kInk.b, b->interactable ? 0.5f : 0.2f));
+                r.rect(placed(*b), c);
+                r.frame(placed(*b), 2,
+                        Color(kInk.r, kInk.g, kInk.b, b->interactable ? 0.5f : 0.2f));
             } else if (auto* t = dynamic_cast<const Text*>(u)) {
-                drawTextBlock(r, *t, e.screenSize());
+                drawTextBlock(r, *t, placed(*t), layout_.uiSize);
             } else if (auto* s = dynamic_cast<const Slider*>(u)) {
-                const Vec4 rc = s->rect;
+                const Vec4 rc = placed(*s);
                 const float span = s->max - s->min;
                 const float f = span != 0 ? std::clamp((s->value - s->min) / span, 0.0f, 1.0f) : 0;
                 const float th = std::max(4.0f, rc.w * 0.25f);
@@ -203,7 +208,7 @@ void UiLayer::draw(Renderer& r, Engine& e) const {
                 r.rect(knob, hovered_.get() == en.object ? Color(1, 1, 1, 1) : kLight);
                 r.frame(knob, 2, kInk);
             } else if (auto* d = dynamic_cast<const Dropdown*>(u)) {
-                const Vec4 rc = d->rect;
+                const Vec4 rc = placed(*d);
                 r.rect(rc, hovered_.get() == en.object ? Color(1, 1, 1, 1) : kLight);
                 r.frame(rc, 2, kInk);
                 const float size = dropdownTextSize(*d);
@@ -222,7 +227,7 @@ void UiLayer::draw(Renderer& r, Engine& e) const {
     if (const Dropdown* d = open_.get()) {
         const float size = dropdownTextSize(*d);
         for (std::size_t i = 0; i < d->options.size(); ++i) {
-            const Vec4 row = optionRow(*d, i);
+            const Vec4 row = optionRow(placed(*d), i);
             r.rect(row, int(i) == d->value ? Color(0.98f, 0.85f, 0.55f, 1) : kLight);
             r.frame(row, 1, kInk);
             r.text(row.x + 10, row.y + (row.w - size) / 2, d->options[i], size, kInk);

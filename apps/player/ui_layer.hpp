@@ -1,8 +1,11 @@
 // The UI in screen space: drawing Buttons (interactable look, hover, press), Images, Text,
-// Sliders and Dropdowns from their `rect` in reference pixels, and the pointer on them: hover in /
+// Sliders and Dropdowns from their `rect` in reference pixels, placed on the window by the screen
+// layout (UI units, see screen_layout.hpp), and the pointer on them: hover in /
 // out, clicks (press and release on the same element), slider drags and dropdown lists. A press
 // that lands on the UI is the UI's: the world does not see it.
 #pragma once
+
+#include "player/screen_layout.hpp"
 
 #include "platform/math.hpp"
 #include "platform/ref.hpp"
@@ -23,7 +26,11 @@ class Renderer;
 
 class UiLayer {
   public:
-    /// Feed the pointer (reference pixels, origin bottom left). Returns true while the UI owns the
+    /// The window's layout for this frame (before pointer and draw).
+    void setLayout(const ScreenLayout& l) { layout_ = l; }
+    /// Where an element is on the window, in UI units.
+    Vec4 placed(const UiElement& u) const;
+    /// Feed the pointer (UI units, origin bottom left). Returns true while the UI owns the
     /// pointer (a press that began on an element, until its release).
     bool pointer(Engine& e, Vec2 p, bool held);
     void draw(Renderer& r, Engine& e) const;
@@ -42,6 +49,7 @@ class UiLayer {
     int dropdownOption(const Dropdown& d, Vec2 p) const;
     void setSlider(Engine& e, Slider& s, float x) const;
 
+    ScreenLayout layout_;
     Ref<GameObject> hovered_, pressed_;
     Ref<Slider> dragging_;
     Ref<Dropdown> open_;

@@ -42,19 +42,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_web_locate(const char* id) {
     return out.c_str();
 }
 
-// The window point (CSS pixels) of a reference screen pixel, as "[x,y]": drags given in the
-// runner's screen coordinates land where they would on the desktop.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_web_screen_point(double x, double y) {
-    static std::string out;
-    if (!app) return "null";
-    const qt::Vec2 p = app->windowPointOfScreen(qt::Vec2(float(x), float(y)));
-    out = "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
-    return out.c_str();
-}
-
-// Game-side milliseconds of the last frame, for the page's frame-time readout.
+// Game-side milliseconds per frame (logic and drawing, the mean of the last second), for the
+// page's frame-time readout: the same figures as the F1 overlay's.
 extern "C" EMSCRIPTEN_KEEPALIVE double qt_web_frame_ms() {
-    return app ? app->lastFrameMs() : 0.0;
+    if (!app) return 0.0;
+    const qt::player::FrameTimes::Sample m = app->frameTimes().mean(60);
+    return double(m.logicMs) + double(m.renderMs);
 }
 
 int main() {

@@ -16,6 +16,8 @@ EM_JS(void, qt_js_fail, (const char* message), { Module.qtFail(UTF8ToString(mess
 EM_JS(void, qt_js_ended, (), { Module.qtEnded(); });
 EM_JS(int, qt_js_open, (const char* url), { return Module.qtOpen(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, qt_js_sync_storage, (), { Module.qtSyncStorage(); });
+// Milliseconds from navigation to the first frame, for the page's tools and the browser test.
+EM_JS(void, qt_js_first_frame, (), { Module.qtFirstFrameMs = performance.now(); });
 
 // web/library.js: its dependencies bring in the helpers SDL's audio needs.
 extern "C" void qt_js_sdl_helpers();
@@ -26,6 +28,11 @@ namespace {
 std::function<bool()> loopFrame;
 
 void loopStep() {
+    static bool first = true;
+    if (first) {
+        first = false;
+        qt_js_first_frame();
+    }
     bool more = false;
     try {
         more = loopFrame();

@@ -96,11 +96,6 @@ async function locate(page, id) {
   if (!p) throw new Error(`@${id} is not on screen`);
   return { x: p[0], y: p[1] };
 }
-async function screenPoint(page, x, y) {
-  const p = JSON.parse(await page.evaluate((a, b) =>
-    Module.ccall('qt_web_screen_point', 'string', ['number', 'number'], [a, b]), x, y));
-  return { x: p[0], y: p[1] };
-}
 async function tap(page, id) {
   const p = await locate(page, id);
   await page.touchscreen.tap(p.x, p.y);
@@ -112,12 +107,18 @@ async function settings(page) {
   });
 }
 
-// A drag round the turntable with touch, through the same screen points as the runner's level
-// script; one finger, moved a frame at a time.
+// A drag round the turntable with touch: the angles of the runner's level script (its points
+// round the turntable's centre on the reference screen), at a radius that stays on a phone's
+// screen whatever the framing; one finger, moved a frame at a time.
+const turnCentre = [538, 385];
 const turnDrag = [[397, 527], [363, 482], [343, 430], [338, 375], [349, 320], [374, 271]];
 async function dragTurntable(page) {
-  const pts = [];
-  for (const [x, y] of turnDrag) pts.push(await screenPoint(page, x, y));
+  const c = await locate(page, 'Turn');
+  const radius = Math.min(90, c.x - 8, page.viewport().width - c.x - 8);
+  const pts = turnDrag.map(([x, y]) => {
+    const a = Math.atan2(y - turnCentre[1], x - turnCentre[0]); // y up on the reference screen
+    return { x: c.x + radius * Math.cos(a), y: c.y - radius * Math.sin(a) };
+  });
   await page.touchscreen.touchStart(pts[0].x, pts[0].y);
   await nextFrames(page);
   for (const p of pts.slice(1)) {
@@ -150,6 +151,8 @@ async function playLevel1(page, name) {
   await waitScene(page, 'level_1', 10000);
   await pause(500);
   await shot(page, `${name}-level_1`);
+  const ms = await page.evaluate(() => Module.ccall('qt_web_frame_ms', 'number', [], []));
+  console.log(`  ${name}: game-side ms per frame on level 1: ${ms.toFixed(2)}`);
   await tap(page, 'U3');
   await waitFor('the walk to the terrace', async () => (await settings(page)).Save === 2, 8000);
   await pause(1500);
@@ -185,6 +188,8 @@ let kept = null; // the portrait page whose progress the later checks read back
 await check('portrait: boot, tap to skip, menu, New game, level 1 played by touch to its end', async () => {
   const page = await openPage(browser, portrait);
   await bootToMenu(page);
+  const first = await page.evaluate(() => Module.qtFirstFrameMs);
+  console.log(`  first frame after navigation: ${Math.round(first)} ms`);
   await shot(page, 'portrait-menu');
   await playLevel1(page, 'portrait');
   if (page.qtLog.errors.length) throw new Error(`console errors: ${page.qtLog.errors.join(' | ')}`);

@@ -61,5 +61,5 @@ export function showsContent(img) {
     counts.set(k, (counts.get(k) || 0) + 1);
   }
   const largest = Math.max(...counts.values());
-  return { ok: counts.size >= 24 && largest < n * 0.9, colours: counts.size, largestShare: largest / n };
+  return { ok: counts.size >= 24 && largest < n * 0.97, colours: counts.size, largestShare: largest / n };
 }
