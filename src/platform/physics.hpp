@@ -69,8 +69,9 @@ class Collider : public Component {
     /// Field writes through the reflection table (scene files, copies, the runner) call it.
     void fieldsWritten();
 
+    using Self = Collider; // each shape's QT_COMPONENT names its own
     template <class T> static void reflectBase(TypeBuilder<T>& t) {
-        t.field("center", &Collider::center).field("isTrigger", &Collider::isTrigger);
+        t.field(QT_FIELD(center)).field(QT_FIELD(isTrigger));
     }
 
   protected:

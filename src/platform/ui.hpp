@@ -15,9 +15,8 @@ namespace qt {
 class UiElement : public Component {
   public:
     Vec4 rect{0, 0, 0, 0};
-    template <class T> static void reflectBase(TypeBuilder<T>& t) {
-        t.field("rect", &UiElement::rect);
-    }
+    using Self = UiElement; // each element's QT_COMPONENT names its own
+    template <class T> static void reflectBase(TypeBuilder<T>& t) { t.field(QT_FIELD(rect)); }
 };
 
 class Button final : public UiElement {
