@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <time.h>
 #include <vector>
@@ -22,6 +24,31 @@ double threadSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
+
+// Each frame's CPU time, and what the slowest say against the median.
+struct FrameTimes {
+    std::vector<double> frames;
+    void step(qt::Engine& e, float dt) {
+        const double t0 = threadSeconds();
+        e.step(dt);
+        frames.push_back(threadSeconds() - t0);
+    }
+    void report(benchmark::State& state) const {
+        if (frames.empty()) return;
+        std::vector<double> sorted = frames;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted[sorted.size() / 2];
+        state.counters["median_frame_us"] = median * 1e6;
+        state.counters["max_frame_us"] = sorted.back() * 1e6;
+        state.counters["max_over_median"] = median > 0 ? sorted.back() / median : 0;
+        state.counters["p99_over_median"] =
+            median > 0 ? sorted[sorted.size() * 99 / 100] / median : 0;
+        if (std::getenv("QT_BENCH_FRAMES")) // the slow frames, by their place in the run
+            for (std::size_t i = 0; i < frames.size(); ++i)
+                if (frames[i] > 2 * median)
+                    std::fprintf(stderr, "frame %zu: %.0f us\n", i, frames[i] * 1e6);
+    }
+};
 
 // A floor of side × side blocks (the content conventions: a solid box and a trigger child each),
 // with or without the heroine, built once per process and stepped past its first frames.
@@ -53,7 +80,10 @@ BENCHMARK(BM_IdleFramePerBlock)->Arg(71)->Arg(141)->Unit(benchmark::kMicrosecond
 // The 100 × 100 floor with the heroine standing: the walking case's floor.
 void BM_IdleFrameHeroine(benchmark::State& state) {
     qt::Engine& e = *floorLevel(100, true).engine;
-    for (auto _ : state) e.step(1.0f / 60.0f);
+    FrameTimes times;
+    times.frames.reserve(1 << 16);
+    for (auto _ : state) times.step(e, 1.0f / 60.0f);
+    times.report(state);
 }
 BENCHMARK(BM_IdleFrameHeroine)->Unit(benchmark::kMicrosecond);
 
@@ -72,17 +102,15 @@ void BM_WalkingFrame(benchmark::State& state) {
         pc->clickedCube = corners[leg++ % 2];
         return pc->FindPath();
     };
-    std::vector<double> frames;
-    frames.reserve(4096);
+    FrameTimes times;
+    times.frames.reserve(1 << 16);
     e.step(1.0f / 60.0f);
     if (!startWalk()) {
         state.SkipWithError("the heroine stands on no block");
         return;
     }
     for (auto _ : state) {
-        const double t0 = threadSeconds();
-        e.step(1.0f / 60.0f);
-        frames.push_back(threadSeconds() - t0);
+        times.step(e, 1.0f / 60.0f);
         if (!pc->walking) {
             state.PauseTiming();
             e.step(1.0f / 60.0f); // lands on the block
@@ -94,14 +122,7 @@ void BM_WalkingFrame(benchmark::State& state) {
         }
     }
     e.tweens().kill(pc->transform());
-    if (!frames.empty()) {
-        std::vector<double> sorted = frames;
-        std::sort(sorted.begin(), sorted.end());
-        const double median = sorted[sorted.size() / 2];
-        state.counters["max_over_median"] = median > 0 ? sorted.back() / median : 0;
-        state.counters["p99_over_median"] =
-            median > 0 ? sorted[sorted.size() * 99 / 100] / median : 0;
-    }
+    times.report(state);
     state.counters["walks"] = double(leg);
 }
 BENCHMARK(BM_WalkingFrame)->Unit(benchmark::kMicrosecond);

@@ -108,6 +108,7 @@ BENCHMARK(BM_RunnerLoadGame)->Unit(benchmark::kMillisecond);
 struct Exit {
     int status = -1;
     long maxRssKb = 0;
+    double cpuSeconds = 0; // the child's user and system time
 };
 
 Exit spawn(const std::vector<std::string>& args) {
@@ -126,6 +127,8 @@ Exit spawn(const std::vector<std::string>& args) {
         if (wait4(pid, &status, 0, &ru) == pid) {
             out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             out.maxRssKb = ru.ru_maxrss;
+            out.cpuSeconds = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                             double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
         }
     }
     posix_spawn_file_actions_destroy(&fa);
@@ -199,9 +202,16 @@ const bool peakRssChild = [] {
     _exit(0);
 }();
 
+// Wall time of each start, and the child's own CPU time (steadier on a busy machine) as a counter.
 void timeSpawn(benchmark::State& state, const std::vector<std::string>& args) {
-    for (auto _ : state)
-        if (spawn(args).status != 0) state.SkipWithError("the binary failed");
+    double cpu = 0;
+    for (auto _ : state) {
+        const Exit e = spawn(args);
+        if (e.status != 0) state.SkipWithError("the binary failed");
+        cpu += e.cpuSeconds;
+    }
+    state.counters["child_cpu_ms"] =
+        benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 // The binary's own start and end: no content.
