@@ -1,6 +1,8 @@
 // How a frame grows with the level and with play: the idle frame (one physics step in it) per
 // block at 5,000 and 20,000 blocks, and the heroine walking across a 100 × 100 floor against the
 // same floor idle, with the slowest walking frame against the median one.
+// The file sorts last with the whole-run cases, so these big levels are built after the
+// older cases ran: they would otherwise scatter the heap those cases allocate from.
 #include "bench_support.hpp"
 
 #include "navigation/player_controller.hpp"
