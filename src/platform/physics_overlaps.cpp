@@ -139,7 +139,7 @@ void OverlapBook::remove(std::int32_t at) {
     freeList = at;
     if (--count == 0) {
         // A level's worth of overlaps went with its scene: give the pool back.
-        entries = {};
+        release(entries);
         freeList = -1;
     }
 }

@@ -130,9 +130,9 @@ void PhysicsSpace::removeCollider(Collider& c) {
     b.space = nullptr;
     if (colliders.empty()) {
         tree.clear();
-        colliders = {};
-        moved = {};
-        pending = {};
+        release(colliders);
+        release(moved);
+        release(pending);
     }
 }
 
@@ -167,7 +167,7 @@ void PhysicsSpace::syncColliders() {
         }
     }
     pending.clear();
-    if (pending.capacity() > 1024) pending = {}; // a whole level joined in one step
+    if (pending.capacity() > 1024) release(pending); // a whole level joined in one step
     Transform::endChangeSweep();
 #ifndef NDEBUG
     checkNothingMissed();
@@ -301,7 +301,7 @@ std::vector<OverlapEvent> PhysicsSpace::step(float dt) {
     for (Collider* c : moved) c->body_.moved = -1;
     moved.clear();
     for (const auto& s : standIns) s->object.forceActivationState(ISLAND_SLEEPING);
-    if (moved.capacity() > 1024) moved = {}; // a whole level joined in one step
+    if (moved.capacity() > 1024) release(moved); // a whole level joined in one step
     return events;
 }
 

@@ -30,6 +30,12 @@ namespace qt {
 
 namespace detail {
 
+/// Give a vector's memory back. (`v = {}` would not: it assigns an empty list and keeps the
+/// capacity.)
+template <class T> void release(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
+
 enum Group : int {
     kSolid = 1 << 6,     // non-trigger collider without a rigid body on its object
     kTrigger = 1 << 7,   // trigger collider (with or without a rigid body)

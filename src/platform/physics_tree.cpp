@@ -79,10 +79,10 @@ bool ColliderTree::needsRebuild() const {
 }
 
 void ColliderTree::clear() {
-    nodes_ = {};
-    parents_ = {};
-    items_ = {};
-    loose_ = {};
+    release(nodes_);
+    release(parents_);
+    release(items_);
+    release(loose_);
     live_ = 0;
     growth_ = 0;
     builtExtent_ = 0;
