@@ -194,6 +194,34 @@ std::vector<std::string> tokenize(const std::string& line, const std::string& fi
 namespace {
 // Bytes a text editor does not show: named by their code, since printed raw they would cut or
 // garble the message (a NUL ends it).
+// The length of the well-formed UTF-8 sequence starting at `at` (a byte of 0x80 or more), or 0:
+// no stray continuation bytes, overlong forms, surrogates or code points past U+10FFFF.
+std::size_t utf8Length(const std::string& s, std::size_t at) {
+    const auto byte = [&](std::size_t k) {
+        return at + k < s.size() ? static_cast<unsigned char>(s[at + k]) : 0u;
+    };
+    const unsigned c = byte(0);
+    std::size_t n;
+    unsigned lo = 0x80, hi = 0xBF; // range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (byte(1) < lo || byte(1) > hi) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
+    return n;
+}
+
 void refuseHiddenBytes(const std::string& raw, const std::string& file, int lineNo) {
     static const char* const kBoms[][2] = {{"\xEF\xBB\xBF", "a UTF-8 byte-order mark (EF BB BF)"},
                                            {"\xFF\xFE", "a UTF-16 byte-order mark (FF FE)"},
@@ -204,15 +232,26 @@ void refuseHiddenBytes(const std::string& raw, const std::string& file, int line
                 throw ScriptError(file, lineNo,
                                   std::string(name) +
                                       " starts the script: save it as plain UTF-8 without one");
+    auto byteCode = [](unsigned char c) {
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", c);
+        return std::string(code);
+    };
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const auto c = static_cast<unsigned char>(raw[i]);
-        if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) {
-            char code[8];
-            std::snprintf(code, sizeof code, "0x%02X", c);
+        if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f)
             throw ScriptError(file, lineNo,
-                              std::string("control byte ") + code + " at column " +
+                              "control byte " + byteCode(c) + " at column " +
                                   std::to_string(i + 1) + " (a script is plain text)");
-        }
+        if (c < 0x80) continue;
+        // Text that is not UTF-8 could not be printed in the runner's JSON lines (nor stored as a
+        // settings key): named here, with where it is.
+        const std::size_t n = utf8Length(raw, i);
+        if (n == 0)
+            throw ScriptError(file, lineNo,
+                              "invalid UTF-8 byte " + byteCode(c) + " at column " +
+                                  std::to_string(i + 1) + " (a script is UTF-8 text)");
+        i += n - 1;
     }
 }
 } // namespace

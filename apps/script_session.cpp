@@ -42,7 +42,9 @@ Json Output::stamp() const {
 }
 
 void Output::emit(const Json& j) {
-    out_ << j.dump() << '\n';
+    // Scripts are UTF-8 and content is checked JSON, so every text is valid; should one not be, it
+    // is printed with replacement characters rather than end the run.
+    out_ << j.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
 void Output::printLogs() {

@@ -173,6 +173,14 @@ TEST_F(OddInput, HiddenBytesInAScriptAreNamed) {
         {"frames 1\nfra\0mes 1\nexpect scene.index == 7\n"s,
          "t.script:2: control byte 0x00 at column 4"},
         {"frames 1 \x1b[31m\n", "t.script:1: control byte 0x1B at column 10"},
+        // Not UTF-8: a stray byte, a cut sequence, an overlong form, a surrogate (a load by such a
+        // name ended the run with an uncaught exception when its line was printed).
+        {"setting Save 4\nload \xFF\xFF"
+         "0\n",
+         "t.script:2: invalid UTF-8 byte 0xFF at column 6"},
+        {"setting Sa\xC3ve 1\n", "t.script:1: invalid UTF-8 byte 0xC3 at column 11"},
+        {"load \xC0\xAF\n", "t.script:1: invalid UTF-8 byte 0xC0 at column 6"},
+        {"load \xED\xA0\x80\n", "t.script:1: invalid UTF-8 byte 0xED at column 6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -184,6 +192,11 @@ TEST_F(OddInput, HiddenBytesInAScriptAreNamed) {
             EXPECT_EQ(r.out.find("\"scene\""), std::string::npos) << "nothing runs: " << r.out;
         }
     }
+    // UTF-8 text itself is fine, in a comment and in a quoted text.
+    const std::string s = write("t.script", "# caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB2\n"
+                                            "frames 1\nexpect nolog \"d\xC3\xA9j\xC3\xA0\"\n");
+    const test::CommandResult r = test::runQuarterturn("run " + scene + " --script " + s);
+    EXPECT_EQ(r.code, 0) << r.out;
 }
 
 } // namespace
