@@ -1,6 +1,7 @@
 // The `quarterturn` command: run (headless runner), test (a script test), types (the type
-// reference), play (the player).
+// reference), solve (the level solver), play (the player).
 #include "runner.hpp"
+#include "solve_command.hpp"
 #include "test_command.hpp"
 #include "types_command.hpp"
 
@@ -67,6 +68,22 @@ int dispatch(int argc, char** argv) {
         "Run a script against the scene its #! run line names; exit 0 when every expect holds");
     testCmd->add_option("script", testFile, "SCRIPT file")->required();
 
+    qt::solve::Options solveOpt;
+    std::string solveOut;
+    auto* solveCmd = app.add_subcommand(
+        "solve", "Search for the shortest sequence of actions that finishes a level; print it as "
+                 "a runner script");
+    solveCmd->add_option("content", solveOpt.content, "GAME.json or LEVEL.scene.json")->required();
+    solveCmd->add_option("--scene", solveOpt.scene, "The level: build INDEX or NAME (default 0)");
+    solveCmd->add_option("--dt", solveOpt.dt, "Seconds per frame (default 1/60)");
+    solveCmd->add_option("--seed", solveOpt.seed, "Seed of the random generator (default 0)");
+    solveCmd->add_option("--screen", screen, "Screen size WxH in pixels (default 1280x720)");
+    solveCmd->add_option("--max-states", solveOpt.maxStates,
+                         "Stop after this many states (default 20000)");
+    solveCmd->add_flag("--first", solveOpt.firstOnly,
+                       "Stop at the first way to finish (no soft-lock report)");
+    solveCmd->add_option("--out", solveOut, "Write the script to FILE (paths relative to it)");
+
     bool markdown = false;
     auto* typesCmd = app.add_subcommand(
         "types", "List every type a scene file may name: fields, defaults, public actions, the "
@@ -91,7 +108,7 @@ int dispatch(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
-    // Both run and play take --screen.
+    // run, solve and play take --screen.
     std::optional<qt::Vec2> screenSize;
     if (!screen.empty()) {
         screenSize = qt::runner::parseScreen(screen);
@@ -111,6 +128,11 @@ int dispatch(int argc, char** argv) {
         return qt::runner::run(run, std::cout, std::cerr);
     }
     if (testCmd->parsed()) return qt::runner::testScript(testFile, std::cout, std::cerr);
+    if (solveCmd->parsed()) {
+        if (screenSize) solveOpt.screen = *screenSize;
+        if (!solveOut.empty()) solveOpt.out = solveOut;
+        return qt::solve::solve(solveOpt, std::cout, std::cerr);
+    }
     if (typesCmd->parsed()) return qt::types::printTypes(markdown, std::cout);
 #ifdef QT_HAVE_PLAYER
     if (playCmd->parsed()) {

@@ -1,0 +1,23 @@
+// The player's actions the solver tries from a state: a tap on each walkable block, a drag of each
+// rotator to each quarter turn, the arrow keys, each slider handle to each limit and the level's
+// own UI buttons. Each action is performed as runner script lines, so that it prints as a script.
+#pragma once
+
+#include "solve_world.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qt::solve {
+
+struct Action {
+    std::string label; // what a designer reads: "tap @U3", "drag @Turn +90", "key Left"
+    /// Perform it on the world (at the state it was listed for); returns the script lines it ran.
+    std::function<std::string(World&)> perform;
+};
+
+/// The actions available now. The world must be at rest.
+std::vector<Action> listActions(World& world);
+
+} // namespace qt::solve

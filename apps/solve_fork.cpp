@@ -1,0 +1,79 @@
+// Forked tries: pipe, fork, the child's JSON back, the child reaped.
+#include "solve_fork.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace qt::solve {
+
+namespace {
+
+void writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t w = write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        done += std::size_t(w);
+    }
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char buf[8192];
+    for (;;) {
+        const ssize_t r = read(fd, buf, sizeof buf);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return text;
+        text.append(buf, std::size_t(r));
+    }
+}
+
+} // namespace
+
+std::optional<Json> inFork(const std::function<Json()>& work) {
+    static bool available = true; // one failed fork (a process limit) ends the forking
+    int fd[2];
+    if (!available || pipe(fd) != 0) return std::nullopt;
+    // Buffered output would otherwise be written twice, once by each process.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fd[0]);
+        close(fd[1]);
+        available = false;
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        close(fd[0]);
+        Json result;
+        try {
+            result = Json{{"ok", work()}};
+        } catch (const std::exception& e) {
+            result = Json{{"error", e.what()}};
+        }
+        writeAll(fd[1], result.dump());
+        close(fd[1]);
+        _exit(0); // no destructors and no flushes: what the copy holds belongs to the original
+    }
+    close(fd[1]);
+    const std::string text = readAll(fd[0]);
+    close(fd[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    const Json j = Json::parse(text, nullptr, false);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !j.is_object())
+        throw std::runtime_error("a forked try ended abnormally");
+    if (j.contains("error")) throw std::runtime_error(j["error"].get<std::string>());
+    return j["ok"];
+}
+
+} // namespace qt::solve
