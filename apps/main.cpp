@@ -98,6 +98,8 @@ int dispatch(int argc, char** argv) {
     playCmd->add_option("--script", play.script, "Drive the player with a runner script");
     playCmd->add_option("--screenshot", play.screenshot, "Write the last frame to FILE.png");
     playCmd->add_option("--data-dir", play.dataDir, "Folder of the persisted settings");
+    playCmd->add_option("--record", play.record,
+                        "Write the session as a runner script FILE that `test` replays");
     playCmd->add_option("--screen", screen, "Window size WxH (default 1280x720)");
 #endif
 

@@ -119,6 +119,7 @@ bool App::start(std::string& error) {
     platform::afterContextCreated();
 
     audio_ = std::make_unique<SdlAudio>(game_.path.parent_path() / "sounds");
+    if (!opt_.record.empty()) recorder_ = std::make_unique<Recorder>(opt_.record, opt_.game);
     try {
         boot();
     } catch (const LoadError& e) {
@@ -144,6 +145,7 @@ void App::boot() {
     std::string error;
     if (!engine_->loadSceneNow(0, error)) throw LoadError(error);
     output_.printLogs();
+    if (recorder_) recorder_->started(*engine_);
 }
 
 void App::openUrl(const std::string& url) {
@@ -249,6 +251,7 @@ void App::feedPointer() {
 
 void App::frame(float dt) {
     if (!scripted_) feedPointer();
+    if (recorder_) recorder_->beforeStep(*engine_);
     engine_->step(dt);
     output_.printLogs();
     particles_.update(*engine_, engine_->time().deltaTime, qualityShare(*engine_));
@@ -313,9 +316,14 @@ bool App::tick() {
     const double freq = double(SDL_GetPerformanceFrequency());
     // Real frame time, clamped: a stall (a drag of the window, a hidden tab) must not jump the
     // game ahead.
-    const float dt =
-        std::clamp(float(double(now - lastCounter_) / freq), 1.0f / 240.0f, 1.0f / 20.0f);
-    lastCounter_ = now;
+    float dt = std::clamp(float(double(now - lastCounter_) / freq), 1.0f / 240.0f, 1.0f / 20.0f);
+    if (recorder_) {
+        // A recorded session steps the logic by the fixed frame time, so that its script replays
+        // it step for step; the loop waits out the rest of each frame.
+        if (dt < dt_) SDL_Delay(Uint32((dt_ - dt) * 1000.0f));
+        dt = dt_;
+    }
+    lastCounter_ = recorder_ ? SDL_GetPerformanceCounter() : now;
     advance(dt);
     return true;
 }
@@ -370,6 +378,10 @@ int play(const Options& options) {
         app.runInteractive();
     }
     std::cout.flush();
+    if (!options.record.empty() && !app.finishRecording(error)) {
+        std::cerr << error << '\n';
+        return 2;
+    }
     if (!options.screenshot.empty() && !app.screenshot(options.screenshot)) {
         std::cerr << options.screenshot << ": cannot write the screenshot\n";
         return 2;

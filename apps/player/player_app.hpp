@@ -7,6 +7,7 @@
 #include "player/frame/frame_times.hpp"
 #include "player/gl_renderer.hpp"
 #include "player/player.hpp"
+#include "player/recorder.hpp"
 #include "player/screen_layout.hpp"
 #include "player/sdl_audio.hpp"
 #include "player/ui_layer.hpp"
@@ -48,6 +49,8 @@ class App final : public runner::ScriptHost {
     void idleFrames(int n);
     /// Render the current state once more and write it to `path`. Returns false on failure.
     bool screenshot(const std::string& path);
+    /// Write the recording (--record). Returns false with `error` set on failure.
+    bool finishRecording(std::string& error);
 
     /// Where object `id` shows in the window (window points, origin top left): a UI element's
     /// centre, else the block's walk point or the object's position. For tools that drive the
@@ -110,6 +113,7 @@ class App final : public runner::ScriptHost {
 
     // JSON-lines output, scripted or not.
     runner::Output output_{std::cout};
+    std::unique_ptr<Recorder> recorder_; // --record
 };
 
 } // namespace qt::player

@@ -15,6 +15,10 @@ void App::frames(long long n) {
     }
 }
 
+bool App::finishRecording(std::string& error) {
+    return recorder_->finish(*engine_, error);
+}
+
 void App::restart() {
     try {
         boot();
@@ -25,6 +29,7 @@ void App::restart() {
 
 bool App::hostCommand(const runner::Command& c) {
     using K = runner::Command::Kind;
+    if (recorder_) recorder_->command(c);
     // F1 is the player's own key (the debug overlay), in a script as at the keyboard.
     if ((c.kind != K::Key && c.kind != K::KeyDown && c.kind != K::KeyUp) || c.name != "F1")
         return false;

@@ -572,6 +572,22 @@ void Engine::queueUiEvent(GameObject& element, UiEvent e) {
     queuedUi_.push_back(QueuedUi{element.handle(), e});
 }
 
+std::vector<Engine::PendingUi> Engine::pendingUiEvents() const {
+    std::vector<PendingUi> out;
+    for (const QueuedUi& q : queuedUi_)
+        if (auto* o = static_cast<GameObject*>(handles::resolve(q.object)))
+            out.push_back({o, q.event});
+    return out;
+}
+
+std::vector<Engine::PendingAction> Engine::pendingActions() const {
+    std::vector<PendingAction> out;
+    for (const QueuedAction& q : queuedActions_)
+        if (auto* c = static_cast<Component*>(handles::resolve(q.component)))
+            out.push_back({c, q.action, q.arg});
+    return out;
+}
+
 void Engine::scheduleCall(Behaviour& b, const std::string& action, float delay) {
     const TypeInfo* info = b.typeInfo();
     const ActionInfo* a = info ? info->findAction(action) : nullptr;

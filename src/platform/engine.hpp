@@ -197,6 +197,18 @@ class Engine {
     /// Deliver a UI pointer event to an element at the next frame's input step.
     void queueUiEvent(GameObject& element, UiEvent e);
     void scheduleCall(Behaviour& b, const std::string& action, float delay);
+    /// What is queued for the next frame's input step, in order (a session recorder reads it).
+    struct PendingUi {
+        GameObject* element;
+        UiEvent event;
+    };
+    struct PendingAction {
+        Component* component;
+        const ActionInfo* action;
+        ActionArg arg;
+    };
+    std::vector<PendingUi> pendingUiEvents() const;
+    std::vector<PendingAction> pendingActions() const;
 
     /// Debug overlay pass: onDebugDraw of every active behaviour (when debugDraw().enabled).
     void drawDebug();

@@ -35,6 +35,8 @@ class Input {
     void setKey(const std::string& key, bool held);
     bool rawPointerHeld() const { return rawHeld_; }
     Vec2 rawPointerPosition() const { return rawPosition_; }
+    const std::set<std::string>& rawKeys() const { return rawKeys_; }
+    std::optional<Vec2> axisOverride() const { return axisOverride_; }
 
     /// Frame input step: latch the raw state and derive this frame's edges.
     void beginFrame();

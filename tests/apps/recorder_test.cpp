@@ -1,0 +1,79 @@
+// play --record: a session the player plays (driven by a script under a virtual display) is
+// written as a script that `quarterturn test` replays to the same end: the same scene and log
+// lines, frame for frame, and the recording's closing expects hold. Skipped where no Xvfb can run
+// (or the binary was built without the player).
+#include "support/command.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+/// The scene and log lines of a run's output (expect and inspect lines differ by design).
+std::string worldLines(const std::string& out) {
+    std::istringstream in(out);
+    std::string line, kept;
+    while (std::getline(in, line))
+        if (line.find("\"log\":") != std::string::npos ||
+            line.find("\"scene\":") != std::string::npos)
+            kept += line + "\n";
+    return kept;
+}
+
+TEST(Recorder, RecordedSessionReplaysIdentically) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path bin = QT_BINARY;
+    if (std::system(("'" + bin.string() + "' play --help >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "built without the player";
+
+    const fs::path dir = fs::temp_directory_path() / ("qt-record-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path game = fs::path(QT_SOURCE_DIR) / "content/game.json";
+    const fs::path session = fs::path(QT_SOURCE_DIR) / "tests/apps/record_session.input";
+    const fs::path recording = dir / "session.script", out = dir / "stdout", err = dir / "stderr";
+    // Leak checks stay off for the windowed child alone (see player_smoke_test.cpp).
+    const std::string cmd =
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_AUDIODRIVER=dummy "
+        "xvfb-run -a -s '-screen 0 1280x720x24' '" +
+        bin.string() + "' play '" + game.string() + "' --script '" + session.string() +
+        "' --record '" + recording.string() + "' --data-dir '" + (dir / "data").string() + "' >'" +
+        out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(cmd.c_str());
+    const std::string errors = slurp(err);
+    if (status != 0 && errors.find("cannot open a window") != std::string::npos) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "Xvfb did not run: " << errors;
+    }
+    ASSERT_EQ(status, 0) << errors << slurp(out);
+    const std::string script = slurp(recording);
+    for (const char* expected :
+         {"load level_1\n", "press ", "move ", "release\n", "click @PauseButton\n",
+          "click @ResumeButton\n", "key down Left\n", "key up Left\n", "axis 0.5 0\n", "axis off\n",
+          "expect scene.name == \"level_1\"\n",
+          "expect @Player PlayerController.currentCube == \"@Arm\"\n",
+          "expect @Player position ~= [", "expect setting Save == 2\n"})
+        EXPECT_NE(script.find(expected), std::string::npos) << expected << "\n" << script;
+
+    const auto replay = qt::test::runQuarterturn("test '" + recording.string() + "'");
+    EXPECT_EQ(replay.code, 0) << replay.out << script;
+    EXPECT_EQ(worldLines(replay.out), worldLines(slurp(out)));
+    fs::remove_all(dir);
+}
+
+} // namespace
