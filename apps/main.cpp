@@ -100,6 +100,8 @@ int dispatch(int argc, char** argv) {
     playCmd->add_option("--data-dir", play.dataDir, "Folder of the persisted settings");
     playCmd->add_option("--record", play.record,
                         "Write the session as a runner script FILE that `test` replays");
+    playCmd->add_flag("--watch", play.watch,
+                      "Reload the running level in place when its scene file changes");
     playCmd->add_option("--screen", screen, "Window size WxH (default 1280x720)");
 #endif
 

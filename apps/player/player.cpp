@@ -6,6 +6,7 @@
 #include "player/gl.hpp"
 #include "player/platform.hpp"
 #include "player/png_writer.hpp"
+#include "player/reload_banner.hpp"
 #include "script_check.hpp"
 
 #include "content/registry.hpp"
@@ -120,6 +121,7 @@ bool App::start(std::string& error) {
 
     audio_ = std::make_unique<SdlAudio>(game_.path.parent_path() / "sounds");
     if (!opt_.record.empty()) recorder_ = std::make_unique<Recorder>(opt_.record, opt_.game);
+    if (opt_.watch) watcher_ = std::make_unique<Watcher>();
     try {
         boot();
     } catch (const LoadError& e) {
@@ -141,6 +143,7 @@ void App::boot() {
     output_.attach(*engine_, loader_, [this] {
         ui_.reset();
         particles_.clear();
+        if (watcher_) watcher_->follow(*engine_);
     });
     std::string error;
     if (!engine_->loadSceneNow(0, error)) throw LoadError(error);
@@ -287,6 +290,7 @@ void App::render() {
     if (rainActive(*engine_))
         drawRain(r, layout_.uiSize, engine_->time().realtime, qualityShare(*engine_));
     ui_.draw(r, *engine_);
+    if (watcher_ && !watcher_->error().empty()) drawReloadError(r, screen, watcher_->error());
     if (debug_) {
         const Vec2 pointer =
             scripted_ ? engine_->input().pointerPosition() : engine_->input().rawPointerPosition();
@@ -297,6 +301,10 @@ void App::render() {
 }
 
 void App::advance(float dt) {
+    if (watcher_ && watcher_->poll(*engine_, double(SDL_GetTicks64()) / 1000.0)) {
+        output_.printLogs();
+        if (!watcher_->error().empty()) std::cerr << watcher_->error() << '\n';
+    }
     frameClock_.beginFrame(frameTimes_);
     frame(dt);
     frameClock_.logicDone();

@@ -17,6 +17,7 @@ struct Options {
     std::string screenshot;     // FILE.png written from the last frame ("" for none)
     std::string dataDir;        // settings folder ("" for the default data folder)
     std::string record;         // write the session as a runner script FILE ("" for none)
+    bool watch = false;         // reload the running level when its file changes
     qt::Vec2 screen{1280, 720}; // window size in pixels
 };
 

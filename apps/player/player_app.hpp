@@ -11,6 +11,7 @@
 #include "player/screen_layout.hpp"
 #include "player/sdl_audio.hpp"
 #include "player/ui_layer.hpp"
+#include "player/watcher.hpp"
 
 #include "content/game_file.hpp"
 #include "content/scene_file.hpp"
@@ -114,6 +115,7 @@ class App final : public runner::ScriptHost {
     // JSON-lines output, scripted or not.
     runner::Output output_{std::cout};
     std::unique_ptr<Recorder> recorder_; // --record
+    std::unique_ptr<Watcher> watcher_;   // --watch
 };
 
 } // namespace qt::player

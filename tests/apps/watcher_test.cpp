@@ -1,0 +1,118 @@
+// Live reload: a changed level reloads in place with the camera kept; a broken one keeps the
+// previous level running and says why until the file is fixed.
+#include "player/watcher.hpp"
+
+#include "content/registry.hpp"
+#include "content/scene_file.hpp"
+#include "platform/camera.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace qt::test {
+namespace {
+
+std::string level(const std::string& boxPosition) {
+    return R"({"name": "live", "objects": [
+        {"id": "Cam", "tag": "MainCamera", "position": [0, 5, -10],
+         "components": [{"type": "Camera", "size": 5}]},
+        {"id": "Box", "position": )" +
+           boxPosition + R"(}]})";
+}
+
+class WatcherTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerAllTypes();
+        dir = std::filesystem::temp_directory_path() / ("qt-watch-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        file = dir / "live.scene.json";
+        write(level("[1, 2, 3]"));
+        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir / "data", 0});
+        engine->setBuildList({SceneEntry{"live", file.string()}}, &loader);
+        std::string err;
+        ASSERT_TRUE(engine->loadSceneNow(0, err)) << err;
+        watcher.follow(*engine);
+    }
+    void TearDown() override {
+        engine.reset();
+        std::filesystem::remove_all(dir);
+    }
+    /// Write the level with a new modification time (file times may be coarse).
+    void write(const std::string& text) {
+        std::ofstream(file) << text;
+        static int tick = 0;
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() +
+                                                   std::chrono::seconds(++tick));
+    }
+    /// Two looks a poll interval apart: the change is seen, then taken once it has settled.
+    bool pollTwice() {
+        now += 1;
+        watcher.poll(*engine, now);
+        now += 1;
+        return watcher.poll(*engine, now);
+    }
+    Vec3 box() { return engine->findById("Box")->transform().position(); }
+
+    std::filesystem::path dir, file;
+    ContentLoader loader;
+    std::unique_ptr<Engine> engine;
+    player::Watcher watcher;
+    double now = 0;
+};
+
+TEST_F(WatcherTest, ChangedFileReloadsInPlaceKeepingTheCamera) {
+    EXPECT_FALSE(pollTwice()) << "nothing changed yet";
+    engine->settings().set("Save", 7);
+    Camera* cam = engine->mainCamera();
+    cam->transform().setPosition(Vec3(3, 4, 5));
+    cam->size = 9;
+
+    write(level("[4, 5, 6]"));
+    now += 1;
+    EXPECT_FALSE(watcher.poll(*engine, now)) << "a change is read once it has settled";
+    now += 1;
+    EXPECT_TRUE(watcher.poll(*engine, now));
+    EXPECT_EQ(watcher.error(), "");
+    EXPECT_EQ(box(), Vec3(4, 5, 6));
+    EXPECT_EQ(engine->mainCamera()->transform().position(), Vec3(3, 4, 5));
+    EXPECT_EQ(engine->mainCamera()->size, 9.0f);
+    EXPECT_EQ(engine->settings().get("Save"), 7);
+    EXPECT_FALSE(pollTwice()) << "one change, one reload";
+}
+
+TEST_F(WatcherTest, ContentErrorKeepsThePreviousLevelUntilFixed) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* inMessage;
+    } broken[] = {
+        {"not JSON", "{\"name\": \"live\", \"objects\": [", "live.scene.json"},
+        {"unknown type",
+         R"({"name": "live", "objects": [{"id": "B", "components": [{"type": "Nope"}]}]})",
+         "/objects/0/components/0"},
+    };
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.what);
+        write(b.text);
+        EXPECT_TRUE(pollTwice());
+        EXPECT_NE(watcher.error().find(b.inMessage), std::string::npos) << watcher.error();
+        ASSERT_NE(engine->findById("Box"), nullptr) << "the previous level keeps running";
+        EXPECT_EQ(box(), Vec3(1, 2, 3));
+        bool logged = false;
+        for (const LogLine& l : engine->log().take())
+            logged = logged || l.text.find("live reload: ") == 0;
+        EXPECT_TRUE(logged);
+        EXPECT_FALSE(pollTwice()) << "the same broken file is not read again";
+    }
+    write(level("[7, 8, 9]"));
+    EXPECT_TRUE(pollTwice());
+    EXPECT_EQ(watcher.error(), "");
+    EXPECT_EQ(box(), Vec3(7, 8, 9));
+}
+
+} // namespace
+} // namespace qt::test
