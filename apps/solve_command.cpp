@@ -341,8 +341,7 @@ void Search::report(std::ostream& script, std::ostream& err, double seconds) con
     err << blocksLine << '\n';
 
     if (capped_) {
-        const std::string line = "search cap reached: stopped after " +
-                                 std::to_string(nodes_.size()) +
+        const std::string line = "search cap reached: stopped after " + std::to_string(states) +
                                  " states (--max-states); soft-locks are not known";
         script << "# " << line << '\n';
         err << line << '\n';
