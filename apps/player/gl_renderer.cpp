@@ -128,40 +128,6 @@ unsigned link(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
-Mat4 localMatrix(const Transform& t) {
-    Mat4 m = glm::translate(Mat4(1.0f), t.localPosition());
-    m = m * glm::mat4_cast(t.localRotation());
-    return glm::scale(m, t.localScale());
-}
-
-struct Item {
-    const MeshRenderer* renderer;
-    Mat4 model;
-    float depth;
-};
-
-// The visible meshes under a transform, split by pass. The eye and view direction are taken once
-// a frame: each read of them walks the camera's parents.
-struct Collector {
-    Vec3 eye, forward;
-    std::vector<Item> opaque, transparent;
-
-    void visit(const Transform& t, const Mat4& parent) {
-        const GameObject& o = t.gameObject();
-        if (!o.activeSelf()) return;
-        const Mat4 m = parent * localMatrix(t);
-        for (const auto& c : o.components())
-            if (auto* r = dynamic_cast<const MeshRenderer*>(c.get()); r && r->enabled) {
-                const float a = r->material.color.a;
-                if (a <= 0.002f) continue;
-                const Vec3 centre(m[3]);
-                (a < 0.999f ? transparent : opaque)
-                    .push_back({r, m, glm::dot(centre - eye, forward)});
-            }
-        for (const Transform* ch : t.children()) visit(*ch, m);
-    }
-};
-
 } // namespace
 
 Vec2 Viewport::toScreen(Vec2 p, int windowHeight, Vec2 reference) const {
@@ -246,6 +212,13 @@ bool Renderer::init(const FontFace& face, std::string& error) {
         g.count = int(v.size());
         meshes_[name] = g;
     }
+    if (!batches_.init(error)) return false;
+    for (const std::string& name : meshNames()) {
+        const GpuMesh& g = meshes_.at(name);
+        batches_.addMesh(g.vbo, g.count);
+        meshByIndex_.push_back(&g);
+    }
+    drawList_ = std::make_unique<DrawList>(meshNames(), "cube");
     glGenVertexArrays(1, &immVao_);
     glGenBuffers(1, &immVbo_);
     glBindVertexArray(immVao_);
@@ -286,44 +259,36 @@ void Renderer::beginFrame(int windowW, int windowH, const Viewport& world) {
 
 void Renderer::drawScene(const Engine& e, const Camera& cam, const Mat4& viewProjection) {
     const Vec3 fwd = cam.transform().forward(), pos = cam.transform().position();
-    Collector items{pos, fwd, {}, {}};
-    for (const Transform* root : e.roots()) items.visit(*root, Mat4(1.0f));
-    std::sort(items.transparent.begin(), items.transparent.end(),
-              [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    drawList_->update(e);
 
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    batches_.draw(*drawList_, viewProjection, fwd, pos, !cam.orthographic);
+
+    const std::vector<DrawList::Transparent>& seeThrough = drawList_->transparent(pos, fwd);
+    if (seeThrough.empty()) return;
     const MeshUniforms& u = meshUniforms_;
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3fv(u.camForward, 1, &fwd.x);
     glUniform3fv(u.camPos, 1, &pos.x);
     glUniform1i(u.perspective, cam.orthographic ? 0 : 1);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    const GpuMesh& cube = meshes_.at("cube");
-    // Sets the item's uniforms and mesh; returns its vertex count.
-    auto use = [&](const Item& i) {
-        auto it = meshes_.find(i.renderer->mesh);
-        const GpuMesh& m = it != meshes_.end() ? it->second : cube;
-        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(i.model)));
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, &i.model[0][0]);
-        glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, &nm[0][0]);
-        glUniform4fv(u.color, 1, &i.renderer->material.color.x);
-        glBindVertexArray(m.vao);
-        return m.count;
-    };
-    glDisable(GL_BLEND);
-    for (const Item& i : items.opaque) glDrawArrays(GL_TRIANGLES, 0, use(i));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Each see-through mesh shows only its nearest surface: its depth first, then its colour
     // where that depth is.
-    for (const Item& i : items.transparent) {
-        const int count = use(i);
+    for (const DrawList::Transparent& t : seeThrough) {
+        const GpuMesh& m = *meshByIndex_[std::size_t(t.mesh)];
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, &t.instance->model[0][0]);
+        glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, &t.instance->normal[0][0]);
+        glUniform4fv(u.color, 1, &t.instance->color.x);
+        glBindVertexArray(m.vao);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glDrawArrays(GL_TRIANGLES, 0, count);
+        glDrawArrays(GL_TRIANGLES, 0, m.count);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDrawArrays(GL_TRIANGLES, 0, count);
+        glDrawArrays(GL_TRIANGLES, 0, m.count);
     }
     glBindVertexArray(0);
 }

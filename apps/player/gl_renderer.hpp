@@ -3,7 +3,9 @@
 #pragma once
 
 #include "platform/math.hpp"
+#include "player/frame/draw_list.hpp"
 #include "player/meshes.hpp"
+#include "player/scene_batches.hpp"
 #include "player/text/font_face.hpp"
 #include "player/text/glyph_atlas.hpp"
 
@@ -52,7 +54,8 @@ class Renderer {
     const Viewport& viewport() const { return viewport_; }
 
     /// Every active, enabled MeshRenderer as `cam` sees it through `viewProjection` (opaque
-    /// first, then transparent ones far to near).
+    /// first, batched per mesh, then transparent ones far to near), from draw lists kept
+    /// between frames.
     void drawScene(const Engine& e, const Camera& cam, const Mat4& viewProjection);
 
     // ---- Immediate layer: call begin3D or begin2D, add shapes, then flush ----
@@ -112,6 +115,9 @@ class Renderer {
     MeshUniforms meshUniforms_;
     int immMatrixUniform_ = -1;
     std::map<std::string, GpuMesh> meshes_;
+    std::vector<const GpuMesh*> meshByIndex_; // in the draw list's order
+    std::unique_ptr<DrawList> drawList_;
+    SceneBatches batches_;
     unsigned immVao_ = 0, immVbo_ = 0, whiteTex_ = 0;
     unsigned immTexture_ = 0; // what the queued triangles sample
     Vec2 solidUV_{0.5f, 0.5f};

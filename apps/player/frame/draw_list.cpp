@@ -1,0 +1,175 @@
+// Draw lists kept between frames: the layout walk, the per-frame check of each renderer against
+// what its slot holds, and the see-through sort.
+#include "player/frame/draw_list.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/render.hpp"
+#include "platform/transform.hpp"
+
+#include <algorithm>
+
+namespace qt::player {
+
+namespace {
+
+// Below this alpha a mesh is not drawn; below the other it is drawn see-through.
+constexpr float kInvisibleAlpha = 0.002f;
+constexpr float kOpaqueAlpha = 0.999f;
+
+Mat4 localMatrix(const Transform& t) {
+    Mat4 m = glm::translate(Mat4(1.0f), t.localPosition());
+    m = m * glm::mat4_cast(t.localRotation());
+    return glm::scale(m, t.localScale());
+}
+
+bool sameColor(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+} // namespace
+
+DrawList::DrawList(std::vector<std::string> meshNames, const std::string& fallback)
+    : meshNames_(std::move(meshNames)) {
+    auto it = std::find(meshNames_.begin(), meshNames_.end(), fallback);
+    fallback_ = it == meshNames_.end() ? 0 : int(it - meshNames_.begin());
+    batches_.resize(std::max<std::size_t>(meshNames_.size(), 1));
+}
+
+int DrawList::meshIndex(const std::string& name) const {
+    for (std::size_t i = 0; i < meshNames_.size(); ++i)
+        if (meshNames_[i] == name) return int(i);
+    return fallback_;
+}
+
+void DrawList::collect(const Transform& root) {
+    // Depth first in child order without recursion (a hostile level may nest deeply): the order
+    // the scene lists its objects, which is the order meshes of one kind are drawn in.
+    stack_.clear();
+    stack_.push_back(&root);
+    while (!stack_.empty()) {
+        const Transform* t = stack_.back();
+        stack_.pop_back();
+        for (const auto& c : t->gameObject().components())
+            if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+                Item it{};
+                it.renderer = r;
+                it.transform = t;
+                it.version = 0;
+                it.mesh = meshIndex(r->mesh);
+                items_.push_back(it);
+            }
+        const auto& ch = t->children();
+        for (auto i = ch.rbegin(); i != ch.rend(); ++i) stack_.push_back(*i);
+    }
+}
+
+void DrawList::layout(const Engine& e) {
+    ++layouts_;
+    items_.clear();
+    seeThrough_.clear();
+    for (const Transform* root : e.roots()) collect(*root);
+    for (Batch& b : batches_) {
+        b.instances.clear();
+        b.visible = 0;
+        b.resized = true;
+    }
+    for (Item& it : items_) {
+        Batch& b = batches_[std::size_t(it.mesh)];
+        it.slot = std::uint32_t(b.instances.size());
+        b.instances.emplace_back();
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) refresh(i, true);
+    componentChanges_ = e.componentChanges();
+    rootsData_ = e.roots().data();
+    rootsSize_ = e.roots().size();
+    relayout_ = false;
+}
+
+void DrawList::refresh(std::size_t i, bool moved) {
+    ++rewrites_;
+    Item& it = items_[i];
+    const MeshRenderer& r = *it.renderer;
+    if (moved) {
+        // World matrix from the root down, multiplied in the order a walk from the root would.
+        chain_.clear();
+        for (const Transform* t = it.transform; t; t = t->parent()) chain_.push_back(t);
+        Mat4 m(1.0f);
+        for (auto t = chain_.rbegin(); t != chain_.rend(); ++t) m = m * localMatrix(**t);
+        it.world.model = m;
+        it.world.normal = glm::transpose(glm::inverse(glm::mat3(m)));
+        it.version = it.transform->version();
+    }
+    it.color = r.material.color;
+    it.world.color = it.color;
+    const bool wasSeeThrough = it.visible && it.seeThrough;
+    it.visible = r.enabled && r.gameObject().activeInHierarchy() && it.color.a > kInvisibleAlpha;
+    it.seeThrough = it.color.a < kOpaqueAlpha;
+    const bool seeThrough = it.visible && it.seeThrough;
+    if (seeThrough != wasSeeThrough) {
+        // Kept in scene order, so that the sort sees the items as a walk of the scene would.
+        auto at = std::lower_bound(seeThrough_.begin(), seeThrough_.end(), i);
+        if (seeThrough)
+            seeThrough_.insert(at, i);
+        else
+            seeThrough_.erase(at);
+    }
+    writeSlot(it);
+}
+
+void DrawList::writeSlot(Item& it) {
+    Batch& b = batches_[std::size_t(it.mesh)];
+    const bool shown = it.visible && !it.seeThrough;
+    b.instances[it.slot] = shown ? it.world : DrawInstance{};
+    b.visible = b.visible + (shown ? 1 : 0) - (it.shown ? 1 : 0);
+    it.shown = shown;
+    if (b.dirtyBegin == b.dirtyEnd) {
+        b.dirtyBegin = it.slot;
+        b.dirtyEnd = it.slot + 1;
+    } else {
+        b.dirtyBegin = std::min<std::size_t>(b.dirtyBegin, it.slot);
+        b.dirtyEnd = std::max<std::size_t>(b.dirtyEnd, it.slot + 1);
+    }
+}
+
+void DrawList::update(const Engine& e) {
+    if (relayout_ || e.componentChanges() != componentChanges_ || e.roots().data() != rootsData_ ||
+        e.roots().size() != rootsSize_) {
+        layout(e);
+        return;
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        const MeshRenderer& r = *it.renderer;
+        const bool moved = it.transform->version() != it.version;
+        const bool visible =
+            r.enabled && r.gameObject().activeInHierarchy() && r.material.color.a > kInvisibleAlpha;
+        if (moved || visible != it.visible || !sameColor(r.material.color, it.color))
+            refresh(i, moved);
+        // A renderer that now names another mesh belongs in another batch: lay out again.
+        if (r.mesh != meshNames_[std::size_t(it.mesh)] && meshIndex(r.mesh) != it.mesh)
+            relayout_ = true;
+    }
+    if (relayout_) layout(e);
+}
+
+const std::vector<DrawList::Transparent>& DrawList::transparent(Vec3 eye, Vec3 forward) {
+    sorted_.clear();
+    for (std::size_t i : seeThrough_) {
+        const Item& it = items_[i];
+        const Vec3 centre(it.world.model[3]);
+        sorted_.push_back({&it.world, it.mesh, glm::dot(centre - eye, forward)});
+    }
+    std::sort(sorted_.begin(), sorted_.end(),
+              [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
+    return sorted_;
+}
+
+void DrawList::markUploaded() {
+    for (Batch& b : batches_) {
+        b.dirtyBegin = b.dirtyEnd = 0;
+        b.resized = false;
+    }
+}
+
+} // namespace qt::player

@@ -1,0 +1,100 @@
+// The player's scene pass before any GL call: persistent draw lists of every MeshRenderer under
+// the scene roots. Opaque meshes sit in one batch per mesh, each renderer in a fixed slot holding
+// its model matrix, normal matrix and colour; a frame rewrites only the slots whose renderer,
+// object or transform changed, and tells the GL side which range to upload. See-through meshes
+// are kept apart, to be sorted far to near for the camera. Nothing allocates once the lists
+// have their size; the lists are laid out again only when components come or go.
+#pragma once
+
+#include "platform/math.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qt {
+class Engine;
+class MeshRenderer;
+class Transform;
+} // namespace qt
+
+namespace qt::player {
+
+using Mat4 = glm::mat4;
+
+/// What one mesh instance hands the GPU (tightly packed floats, as the vertex attributes read it).
+struct DrawInstance {
+    Mat4 model{0.0f}; // all zero: a hidden slot, whose triangles have no area
+    glm::mat3 normal{0.0f};
+    Color color{0, 0, 0, 0};
+};
+
+class DrawList {
+  public:
+    /// Meshes by index, the order of the batches; a renderer naming no mesh of the list draws
+    /// `fallback`'s (the cube).
+    DrawList(std::vector<std::string> meshNames, const std::string& fallback);
+
+    /// One mesh's opaque instances, in scene order. [dirtyBegin, dirtyEnd) changed since the last
+    /// markUploaded(); `resized` when the whole batch has to go up again.
+    struct Batch {
+        std::vector<DrawInstance> instances;
+        std::size_t dirtyBegin = 0, dirtyEnd = 0;
+        bool resized = true;
+        std::size_t visible = 0; // slots that are not hidden
+    };
+    /// A see-through mesh to draw this frame.
+    struct Transparent {
+        const DrawInstance* instance;
+        int mesh;
+        float depth; // along the view direction, from the eye
+    };
+
+    /// Bring the lists up to date with the running scene.
+    void update(const Engine& e);
+    const std::vector<Batch>& batches() const { return batches_; }
+    /// The see-through meshes far to near as seen from `eye` along `forward`.
+    const std::vector<Transparent>& transparent(Vec3 eye, Vec3 forward);
+    /// The GL side has the batches as they are now.
+    void markUploaded();
+
+    /// Counts of the work done (for tests and the benchmark): layouts of the whole list, slot
+    /// rewrites.
+    std::uint64_t layouts() const { return layouts_; }
+    std::uint64_t rewrites() const { return rewrites_; }
+
+  private:
+    struct Item {
+        const MeshRenderer* renderer;
+        const Transform* transform;
+        std::uint64_t version; // the transform's version the matrices were made at
+        Color color;
+        int mesh;
+        std::uint32_t slot; // in the batch of `mesh`
+        bool visible, seeThrough;
+        bool shown;         // holds its slot in the opaque batch
+        DrawInstance world; // matrices and colour as last worked out
+    };
+    void layout(const Engine& e);
+    void collect(const Transform& t);
+    int meshIndex(const std::string& name) const;
+    /// Work out item `i` again from its renderer; `moved` when its transform changed.
+    void refresh(std::size_t i, bool moved);
+    void writeSlot(Item& it);
+
+    std::vector<std::string> meshNames_;
+    int fallback_ = 0;
+    std::vector<Item> items_; // scene order
+    std::vector<Batch> batches_;
+    std::vector<std::size_t> seeThrough_; // items drawn see-through, in scene order
+    std::vector<Transparent> sorted_;
+    std::vector<const Transform*> chain_, stack_; // scratch, kept between frames
+    std::uint64_t componentChanges_ = ~std::uint64_t(0);
+    const void* rootsData_ = nullptr;
+    std::size_t rootsSize_ = 0;
+    bool relayout_ = true;
+    std::uint64_t layouts_ = 0, rewrites_ = 0;
+};
+
+} // namespace qt::player

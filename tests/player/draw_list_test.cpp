@@ -1,0 +1,121 @@
+// The player's persistent draw lists: a frame with nothing changed rewrites no slot; a moved
+// parent rewrites exactly the meshes below it, with the matrices a walk from the root gives;
+// hiding, disabling and fading move a mesh out of its batch or into the see-through list; new
+// components and a new mesh name lay the lists out again.
+#include "player/frame/draw_list.hpp"
+
+#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/render.hpp"
+#include "platform/transform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+using namespace qt;
+using qt::player::DrawList;
+using qt::player::Mat4;
+
+class DrawListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("qt-draw-" + std::to_string(::getpid()));
+        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir, 0});
+        // A pivot with two cubes and a sphere; a cube at the root.
+        pivot = &engine->createObject("pivot");
+        pivot->transform().setLocalPosition(Vec3(1, 0, 0));
+        pivot->transform().setLocalRotation(eulerToQuat(Vec3(0, 90, 0)));
+        for (const char* mesh : {"cube", "sphere", "cube"}) {
+            GameObject& o = engine->createObject(mesh, &pivot->transform());
+            o.transform().setLocalPosition(Vec3(0, 0, float(under.size())));
+            auto& r = o.addComponent<MeshRenderer>();
+            r.mesh = mesh;
+            under.push_back(&r);
+        }
+        GameObject& o = engine->createObject("alone");
+        alone = &o.addComponent<MeshRenderer>();
+        list.update(*engine);
+    }
+    void TearDown() override {
+        engine.reset();
+        std::filesystem::remove_all(dir);
+    }
+    const DrawList::Batch& batch(int mesh) const { return list.batches()[std::size_t(mesh)]; }
+
+    std::filesystem::path dir;
+    std::unique_ptr<Engine> engine;
+    GameObject* pivot = nullptr;
+    std::vector<MeshRenderer*> under;
+    MeshRenderer* alone = nullptr;
+    DrawList list{{"cube", "stair", "sphere"}, "cube"};
+};
+
+TEST_F(DrawListTest, UnchangedFrameRewritesNothingAndAMoveOnlyWhatIsBelow) {
+    EXPECT_EQ(batch(0).instances.size(), 3u); // scene order: pivot's two cubes, then the root's
+    EXPECT_EQ(batch(2).instances.size(), 1u);
+    EXPECT_EQ(batch(0).visible, 3u);
+    list.markUploaded();
+    const auto layouts = list.layouts(), rewrites = list.rewrites();
+    list.update(*engine);
+    EXPECT_EQ(list.rewrites(), rewrites);
+    EXPECT_EQ(batch(0).dirtyEnd, batch(0).dirtyBegin);
+
+    pivot->transform().setLocalPosition(Vec3(5, 0, 0));
+    list.update(*engine);
+    EXPECT_EQ(list.rewrites(), rewrites + 3); // the three under the pivot, not the root's cube
+    EXPECT_EQ(list.layouts(), layouts);
+    EXPECT_EQ(batch(0).dirtyBegin, 0u);
+    EXPECT_EQ(batch(0).dirtyEnd, 2u);
+    // The slot holds the world matrix: the second cube's origin lands where the transform says.
+    const Mat4& m = batch(0).instances[1].model;
+    const Vec3 world = under[2]->transform().position();
+    EXPECT_NEAR(m[3][0], world.x, 1e-5f);
+    EXPECT_NEAR(m[3][1], world.y, 1e-5f);
+    EXPECT_NEAR(m[3][2], world.z, 1e-5f);
+    EXPECT_EQ(batch(0).instances[1].color, under[2]->material.color);
+}
+
+TEST_F(DrawListTest, HiddenDisabledAndFadedMeshesLeaveTheirBatch) {
+    pivot->setActive(false);
+    list.update(*engine);
+    EXPECT_EQ(batch(0).visible, 1u);
+    EXPECT_EQ(batch(2).visible, 0u);
+    EXPECT_EQ(batch(0).instances[0].model, Mat4(0.0f)); // a hidden slot draws no area
+    pivot->setActive(true);
+    alone->enabled = false;
+    under[0]->material.color.a = 0.5f; // see-through: sorted, not batched
+    under[2]->material.color.a = 0.25f;
+    list.update(*engine);
+    EXPECT_EQ(batch(0).visible, 0u);
+    EXPECT_EQ(batch(2).visible, 1u);
+    // Looking along +x from far behind: the pivot turned its children's z onto +x, so the
+    // second cube (z 2) is farther away than the first (z 0) and comes first.
+    const auto& t = list.transparent(Vec3(-100, 0, 0), Vec3(1, 0, 0));
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_GT(t[0].depth, t[1].depth);
+    EXPECT_EQ(t[0].instance->color.a, 0.25f);
+    under[0]->material.color.a = 0.0f; // fully faded: drawn nowhere
+    list.update(*engine);
+    EXPECT_EQ(list.transparent(Vec3(-100, 0, 0), Vec3(1, 0, 0)).size(), 1u);
+}
+
+TEST_F(DrawListTest, NewComponentsAndAnotherMeshLayTheListsOutAgain) {
+    const auto layouts = list.layouts();
+    under[0]->mesh = "sphere";
+    list.update(*engine);
+    EXPECT_EQ(list.layouts(), layouts + 1);
+    EXPECT_EQ(batch(2).instances.size(), 2u);
+    under[1]->mesh = "no such mesh"; // drawn as the cube, as the renderer does
+    engine->createObject("late", &pivot->transform()).addComponent<MeshRenderer>();
+    list.update(*engine);
+    EXPECT_EQ(list.layouts(), layouts + 2);
+    EXPECT_EQ(batch(0).instances.size(), 4u);
+    EXPECT_TRUE(batch(0).resized);
+}
+
+} // namespace
