@@ -6,6 +6,7 @@
 #include "content/json_text.hpp"
 #include "platform/game_object.hpp"
 #include "platform/physics.hpp"
+#include "platform/render.hpp"
 #include "platform/ui.hpp"
 
 #include <cmath>
@@ -88,6 +89,8 @@ void writeField(Engine& engine, GameObject& o, const std::string& path, const Js
         // A collider's flag goes through its setter, so that the physics world hears of it.
         if (auto* collider = dynamic_cast<Collider*>(c))
             collider->setEnabled(value.get<bool>());
+        else if (auto* renderer = dynamic_cast<MeshRenderer*>(c))
+            renderer->setEnabled(value.get<bool>());
         else
             c->enabled = value.get<bool>();
         return;

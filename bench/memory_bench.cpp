@@ -13,6 +13,8 @@
 #include <malloc.h>
 #include <new>
 
+std::atomic<unsigned long long> qt::bench::newCalls{0};
+
 namespace {
 // Live bytes handed out by operator new, as malloc counts them (usable size, without its header).
 std::atomic<long long> liveNewBytes{0};
@@ -20,6 +22,7 @@ std::atomic<long long> liveNewBytes{0};
 void* counted(std::size_t n) {
     void* p = std::malloc(n ? n : 1);
     if (!p) throw std::bad_alloc();
+    qt::bench::newCalls.fetch_add(1, std::memory_order_relaxed);
     liveNewBytes.fetch_add((long long)::malloc_usable_size(p), std::memory_order_relaxed);
     return p;
 }

@@ -257,7 +257,7 @@ void Renderer::beginFrame(int windowW, int windowH, const Viewport& world) {
     glViewport(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
 }
 
-void Renderer::drawScene(const Engine& e, const Camera& cam, const Mat4& viewProjection) {
+void Renderer::drawScene(Engine& e, const Camera& cam, const Mat4& viewProjection) {
     const Vec3 fwd = cam.transform().forward(), pos = cam.transform().position();
     drawList_->update(e);
 

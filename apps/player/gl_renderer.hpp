@@ -56,7 +56,7 @@ class Renderer {
     /// Every active, enabled MeshRenderer as `cam` sees it through `viewProjection` (opaque
     /// first, batched per mesh, then transparent ones far to near), from draw lists kept
     /// between frames.
-    void drawScene(const Engine& e, const Camera& cam, const Mat4& viewProjection);
+    void drawScene(Engine& e, const Camera& cam, const Mat4& viewProjection);
 
     // ---- Immediate layer: call begin3D or begin2D, add shapes, then flush ----
     /// World space through the main camera (particles, debug shapes), depth-tested against the

@@ -2,7 +2,7 @@
 // matrix and colour per instance) and the instance buffers.
 #include "player/scene_batches.hpp"
 
-#include <epoxy/gl.h>
+#include "player/gl.hpp"
 
 #include <cstddef>
 
@@ -12,8 +12,7 @@ namespace {
 
 static_assert(sizeof(DrawInstance) == 29 * sizeof(float), "instances are read as packed floats");
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
@@ -37,8 +36,7 @@ void main() {
 )";
 
 // The scene's lighting (see the mesh program of the renderer), with the colour per instance.
-const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 flat in vec4 vColor;
 uniform vec3 uLightDir;
@@ -60,7 +58,8 @@ void main() {
 
 unsigned compileShader(GLenum kind, const char* src, std::string& error) {
     const unsigned s = glCreateShader(kind);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[2] = {kShaderHeader, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -25,6 +25,7 @@
 #include "platform/material.hpp"
 #include "platform/physics.hpp"
 #include "platform/random.hpp"
+#include "platform/render.hpp"
 #include "platform/scheduler.hpp"
 #include "platform/settings.hpp"
 #include "platform/time.hpp"
@@ -83,6 +84,8 @@ class Engine {
     TweenManager& tweens() { return *tweens_; }
     PhysicsWorld& physics() { return *physics_; }
     const PhysicsWorld& physics() const { return *physics_; }
+    /// Renderers whose drawing changed, for the player's draw lists.
+    DrawChanges& drawChanges() { return drawChanges_; }
     SettingsStore& settings() { return *settings_; }
     Random& random() { return random_; }
     DebugDraw& debugDraw() { return debugDraw_; }
@@ -273,6 +276,7 @@ class Engine {
     DebugDraw debugDraw_;
     Scheduler scheduler_;
     std::unique_ptr<PhysicsWorld> physics_;
+    DrawChanges drawChanges_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<SettingsStore> settings_;
 

@@ -37,6 +37,7 @@ void GameObject::refreshActiveInHierarchy(bool parentActive) {
     if (now == was) return;
     activeInHierarchy_ = now;
     if (transform_->colliders_ != 0) engine_->physics().touch(*this);
+    if (transform_->renderers_ != 0) engine_->drawChanges().touch(*this);
     if (now && live_) engine_->spawnObject(*this);
     // Copy: a spawn hook may re-parent children.
     const std::vector<Transform*> children = transform_->children();

@@ -2,7 +2,11 @@
 #include "platform/render.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/game_object.hpp"
 #include "platform/reflect.hpp"
+#include "platform/transform.hpp"
+
+#include <typeinfo>
 
 namespace qt {
 
@@ -39,6 +43,55 @@ void MeshRenderer::setMaterial(const std::string& name) {
     const Material* m = engine().sceneMaterial(name);
     if (!m) throw ContentError("no material named \"" + name + "\" in the scene");
     material = *m;
+    markDrawChanged();
+}
+
+void MeshRenderer::setEnabled(bool on) {
+    if (enabled == on) return;
+    enabled = on;
+    markDrawChanged();
+}
+
+void MeshRenderer::markDrawChanged() {
+    engine().drawChanges().touch(*this);
+}
+
+void MeshRenderer::onAttach() {
+    ++transform().renderers_;
+}
+
+void MeshRenderer::onDetach() {
+    --transform().renderers_;
+    engine().drawChanges().remove(*this);
+}
+
+void DrawChanges::touch(MeshRenderer& r) {
+    if (!tracking_ || r.drawQueued_ >= 0) return;
+    r.drawQueued_ = std::int32_t(queue_.size());
+    queue_.push_back(&r);
+}
+
+void DrawChanges::touch(const GameObject& o) {
+    if (!tracking_) return;
+    // The type is final: a type comparison is exact, and cheaper than a cast on every object a
+    // turn moves.
+    for (const auto& c : o.components())
+        if (typeid(*c) == typeid(MeshRenderer)) touch(static_cast<MeshRenderer&>(*c));
+}
+
+void DrawChanges::remove(MeshRenderer& r) {
+    if (r.drawQueued_ < 0) return;
+    // The last entry takes the leaving one's place.
+    MeshRenderer* last = queue_.back();
+    queue_[std::size_t(r.drawQueued_)] = last;
+    last->drawQueued_ = r.drawQueued_;
+    queue_.pop_back();
+    r.drawQueued_ = -1;
+}
+
+void DrawChanges::clear() {
+    for (MeshRenderer* r : queue_) r->drawQueued_ = -1;
+    queue_.clear();
 }
 
 QT_TYPE_INFO(MeshRenderer)

@@ -7,7 +7,9 @@
 #include "platform/math.hpp"
 #include "platform/reflect_decl.hpp"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qt {
 
@@ -36,11 +38,52 @@ class MeshRenderer final : public Component {
     std::string mesh = "cube";
     /// This renderer's own material (colour tweens change it, not the scene's).
     Material material;
+    /// Where the player's draw list keeps this renderer (its own numbering; not a field).
+    std::uint32_t drawItem = ~std::uint32_t(0);
     /// Replace the material with a copy of the scene material `name`.
     /// Precondition: the scene has that material (else a ContentError).
     void setMaterial(const std::string& name);
+    /// Turn the renderer on or off (the player's draw lists hear of it).
+    void setEnabled(bool on);
+    /// Code that writes `mesh`, `material` or `enabled` directly calls this afterwards, so that
+    /// the player's draw lists, which look only at what changed, redraw the renderer.
+    void markDrawChanged();
 
     static void reflect(TypeBuilder<MeshRenderer>& t);
+
+  protected:
+    void onAttach() override;
+    void onDetach() override;
+    void onFieldsWritten() override { markDrawChanged(); }
+
+  private:
+    friend class DrawChanges;
+    std::int32_t drawQueued_ = -1; // place in the engine's DrawChanges, or -1
+};
+
+/// The renderers whose drawing may have changed since the player's draw lists last looked: moved
+/// (their transform or an ancestor's was written), shown or hidden (their object's activity),
+/// recoloured, given another mesh. Nothing is recorded until someone tracks (the player); each
+/// renderer is queued once.
+class DrawChanges {
+  public:
+    DrawChanges() = default;
+    DrawChanges(const DrawChanges&) = delete;
+    DrawChanges& operator=(const DrawChanges&) = delete;
+
+    void setTracking(bool on) { tracking_ = on; }
+    bool tracking() const { return tracking_; }
+    void touch(MeshRenderer& r);
+    /// Every renderer on `o`.
+    void touch(const GameObject& o);
+    /// A renderer that goes away leaves the queue.
+    void remove(MeshRenderer& r);
+    const std::vector<MeshRenderer*>& queued() const { return queue_; }
+    void clear();
+
+  private:
+    std::vector<MeshRenderer*> queue_;
+    bool tracking_ = false;
 };
 
 class ParticleSystem final : public Component {

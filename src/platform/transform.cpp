@@ -41,6 +41,7 @@ void Transform::pushChange() {
         if (t->pushedIn_ == changeSweep) continue;
         t->pushedIn_ = changeSweep;
         if (t->colliders_ != 0) t->engine().physics().touch(t->gameObject());
+        if (t->renderers_ != 0) t->engine().drawChanges().touch(t->gameObject());
         for (Transform* ch : t->children_) stack.push_back(ch);
     }
 }

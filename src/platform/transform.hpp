@@ -74,13 +74,15 @@ class Transform final : public Component {
     std::uint64_t version() const;
 
     /// Close the current change sweep: the next write to any transform pushes its subtree's
-    /// colliders to their physics world again. The physics world calls this after each sync.
+    /// colliders to their physics world and its renderers to the draw changes again. The physics
+    /// world calls this after each sync, the player's draw lists after each look.
     static void endChangeSweep();
 
   private:
     friend class GameObject;
     friend class Engine;
     friend struct detail::PhysicsSpace;
+    friend class MeshRenderer;
     /// Bump the version and push the change down the subtree: every collider below learns that
     /// it has to be synced, so that a physics step looks only at what changed.
     void markChanged();
@@ -97,6 +99,7 @@ class Transform final : public Component {
     // pushed by its own re-parenting).
     std::uint64_t pushedIn_ = 0;
     std::uint32_t colliders_ = 0; // colliders of this object that sit in a physics world
+    std::uint32_t renderers_ = 0; // mesh renderers of this object (the draw lists' share)
 };
 
 } // namespace qt

@@ -363,8 +363,10 @@ void TweenManager::applyStep(Sequence::Step& st, float e) {
             t->setRotation(slerpShortest(st.fromQ, st.toQ, e));
         break;
     case StepKind::Color:
-        if (auto* r = static_cast<MeshRenderer*>(handles::resolve(st.target)))
+        if (auto* r = static_cast<MeshRenderer*>(handles::resolve(st.target))) {
             r->material.color = st.from4 + (st.to4 - st.from4) * e;
+            r->markDrawChanged();
+        }
         break;
     case StepKind::Float:
         if (handles::resolve(st.target) && st.onValue) st.onValue(st.from + (st.to - st.from) * e);
@@ -392,8 +394,10 @@ void TweenManager::landStep(Sequence::Step& st) {
         if (Transform* t = asTransform(st.target)) t->setRotation(st.toQ);
         break;
     case StepKind::Color:
-        if (auto* r = static_cast<MeshRenderer*>(handles::resolve(st.target)))
+        if (auto* r = static_cast<MeshRenderer*>(handles::resolve(st.target))) {
             r->material.color = st.to4;
+            r->markDrawChanged();
+        }
         break;
     case StepKind::Float:
         if (handles::resolve(st.target) && st.onValue) st.onValue(st.to);

@@ -1,13 +1,15 @@
 // The player's persistent draw lists: a frame with nothing changed rewrites no slot; a moved
 // parent rewrites exactly the meshes below it, with the matrices a walk from the root gives;
-// hiding, disabling and fading move a mesh out of its batch or into the see-through list; new
-// components and a new mesh name lay the lists out again.
+// hiding, disabling and fading (a colour tween too) move a mesh out of its batch or into the
+// see-through list; new components and a new mesh name lay the lists out again; an engine nobody
+// draws records no changes.
 #include "player/frame/draw_list.hpp"
 
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/render.hpp"
 #include "platform/transform.hpp"
+#include "platform/tween.hpp"
 
 #include <gtest/gtest.h>
 
@@ -87,9 +89,11 @@ TEST_F(DrawListTest, HiddenDisabledAndFadedMeshesLeaveTheirBatch) {
     EXPECT_EQ(batch(2).visible, 0u);
     EXPECT_EQ(batch(0).instances[0].model, Mat4(0.0f)); // a hidden slot draws no area
     pivot->setActive(true);
-    alone->enabled = false;
+    alone->setEnabled(false);
     under[0]->material.color.a = 0.5f; // see-through: sorted, not batched
-    under[2]->material.color.a = 0.25f;
+    under[0]->markDrawChanged();
+    engine->tweens().play(colorTo(*under[2], Color(1, 1, 1, 0.25f), 0.1f));
+    for (int i = 0; i < 10; ++i) engine->step(0.02f);
     list.update(*engine);
     EXPECT_EQ(batch(0).visible, 0u);
     EXPECT_EQ(batch(2).visible, 1u);
@@ -100,6 +104,7 @@ TEST_F(DrawListTest, HiddenDisabledAndFadedMeshesLeaveTheirBatch) {
     EXPECT_GT(t[0].depth, t[1].depth);
     EXPECT_EQ(t[0].instance->color.a, 0.25f);
     under[0]->material.color.a = 0.0f; // fully faded: drawn nowhere
+    under[0]->markDrawChanged();
     list.update(*engine);
     EXPECT_EQ(list.transparent(Vec3(-100, 0, 0), Vec3(1, 0, 0)).size(), 1u);
 }
@@ -107,15 +112,38 @@ TEST_F(DrawListTest, HiddenDisabledAndFadedMeshesLeaveTheirBatch) {
 TEST_F(DrawListTest, NewComponentsAndAnotherMeshLayTheListsOutAgain) {
     const auto layouts = list.layouts();
     under[0]->mesh = "sphere";
+    under[0]->markDrawChanged();
     list.update(*engine);
     EXPECT_EQ(list.layouts(), layouts + 1);
     EXPECT_EQ(batch(2).instances.size(), 2u);
     under[1]->mesh = "no such mesh"; // drawn as the cube, as the renderer does
+    under[1]->markDrawChanged();
     engine->createObject("late", &pivot->transform()).addComponent<MeshRenderer>();
     list.update(*engine);
     EXPECT_EQ(list.layouts(), layouts + 2);
     EXPECT_EQ(batch(0).instances.size(), 4u);
     EXPECT_TRUE(batch(0).resized);
+}
+
+TEST_F(DrawListTest, AnEngineNobodyDrawsRecordsNothing) {
+    Engine headless(EngineConfig{{1280, 720}, dir / "headless", 0});
+    GameObject& o = headless.createObject("cube");
+    o.addComponent<MeshRenderer>().setEnabled(false);
+    o.transform().setLocalPosition(Vec3(1, 2, 3));
+    o.setActive(false);
+    EXPECT_TRUE(headless.drawChanges().queued().empty());
+    // Once tracked, a change is queued once however often it is made, and leaves with its
+    // renderer.
+    engine->drawChanges().setTracking(true);
+    engine->drawChanges().clear();
+    for (int i = 0; i < 3; ++i) {
+        pivot->transform().setLocalPosition(Vec3(float(i), 0, 0));
+        Transform::endChangeSweep();
+    }
+    EXPECT_EQ(engine->drawChanges().queued().size(), 3u);
+    engine->destroy(under[1]->gameObject());
+    engine->step(0.02f);
+    EXPECT_EQ(engine->drawChanges().queued().size(), 2u);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/transform.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 namespace qt::player {
 
@@ -23,7 +24,7 @@ Mat4 localMatrix(const Transform& t) {
     return glm::scale(m, t.localScale());
 }
 
-bool sameColor(Color a, Color b) {
+[[maybe_unused]] bool sameColor(Color a, Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
@@ -64,7 +65,7 @@ void DrawList::collect(const Transform& root) {
     }
 }
 
-void DrawList::layout(const Engine& e) {
+void DrawList::layout(Engine& e) {
     ++layouts_;
     items_.clear();
     seeThrough_.clear();
@@ -79,7 +80,10 @@ void DrawList::layout(const Engine& e) {
         it.slot = std::uint32_t(b.instances.size());
         b.instances.emplace_back();
     }
-    for (std::size_t i = 0; i < items_.size(); ++i) refresh(i, true);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const_cast<MeshRenderer*>(items_[i].renderer)->drawItem = std::uint32_t(i);
+        refresh(i, true);
+    }
     componentChanges_ = e.componentChanges();
     rootsData_ = e.roots().data();
     rootsSize_ = e.roots().size();
@@ -92,13 +96,25 @@ void DrawList::refresh(std::size_t i, bool moved) {
     const MeshRenderer& r = *it.renderer;
     if (moved) {
         // World matrix from the root down, multiplied in the order a walk from the root would.
-        chain_.clear();
-        for (const Transform* t = it.transform; t; t = t->parent()) chain_.push_back(t);
+        // Siblings share their parent's world matrix: the last one is kept (a level's blocks
+        // under its pivot are worked out one after another).
+        const Transform* parent = it.transform->parent();
         Mat4 m(1.0f);
-        for (auto t = chain_.rbegin(); t != chain_.rend(); ++t) m = m * localMatrix(**t);
+        if (parent && parent == lastParent_) {
+            m = lastParentWorld_;
+        } else if (parent) {
+            chain_.clear();
+            for (const Transform* t = parent; t; t = t->parent()) chain_.push_back(t);
+            for (auto t = chain_.rbegin(); t != chain_.rend(); ++t) m = m * localMatrix(**t);
+            lastParent_ = parent;
+            lastParentWorld_ = m;
+        }
+        m = m * localMatrix(*it.transform);
         it.world.model = m;
         it.world.normal = glm::transpose(glm::inverse(glm::mat3(m)));
+#ifndef NDEBUG
         it.version = it.transform->version();
+#endif
     }
     it.color = r.material.color;
     it.world.color = it.color;
@@ -132,25 +148,44 @@ void DrawList::writeSlot(Item& it) {
     }
 }
 
-void DrawList::update(const Engine& e) {
+void DrawList::update(Engine& e) {
+    DrawChanges& changes = e.drawChanges();
+    changes.setTracking(true);
+    lastParent_ = nullptr; // nothing moves while the list looks, but between two looks anything
     if (relayout_ || e.componentChanges() != componentChanges_ || e.roots().data() != rootsData_ ||
         e.roots().size() != rootsSize_) {
         layout(e);
-        return;
+    } else {
+        for (MeshRenderer* r : changes.queued()) {
+            // A template's renderer, say, is not in the scene; nor is one the list never saw.
+            const std::size_t i = r->drawItem;
+            if (i >= items_.size() || items_[i].renderer != r) continue;
+            Item& it = items_[i];
+            // A renderer that now names another mesh belongs in another batch: lay out again.
+            if (r->mesh != meshNames_[std::size_t(it.mesh)] && meshIndex(r->mesh) != it.mesh)
+                relayout_ = true;
+            refresh(i, true);
+        }
+        if (relayout_) layout(e);
     }
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        const Item& it = items_[i];
+    changes.clear();
+    // The next transform write pushes its renderers again, whether or not physics stepped.
+    Transform::endChangeSweep();
+#ifndef NDEBUG
+    verify();
+#endif
+}
+
+void DrawList::verify() const {
+    for (const Item& it : items_) {
         const MeshRenderer& r = *it.renderer;
-        const bool moved = it.transform->version() != it.version;
-        const bool visible =
+        [[maybe_unused]] const bool visible =
             r.enabled && r.gameObject().activeInHierarchy() && r.material.color.a > kInvisibleAlpha;
-        if (moved || visible != it.visible || !sameColor(r.material.color, it.color))
-            refresh(i, moved);
-        // A renderer that now names another mesh belongs in another batch: lay out again.
-        if (r.mesh != meshNames_[std::size_t(it.mesh)] && meshIndex(r.mesh) != it.mesh)
-            relayout_ = true;
+        assert(visible == it.visible && "a renderer was shown or hidden unannounced");
+        assert(sameColor(r.material.color, it.color) && "a colour changed unannounced");
+        assert(it.transform->version() == it.version && "a transform moved unannounced");
+        assert(meshIndex(r.mesh) == it.mesh && "a mesh changed unannounced");
     }
-    if (relayout_) layout(e);
 }
 
 const std::vector<DrawList::Transparent>& DrawList::transparent(Vec3 eye, Vec3 forward) {

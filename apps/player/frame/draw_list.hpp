@@ -1,9 +1,10 @@
 // The player's scene pass before any GL call: persistent draw lists of every MeshRenderer under
 // the scene roots. Opaque meshes sit in one batch per mesh, each renderer in a fixed slot holding
-// its model matrix, normal matrix and colour; a frame rewrites only the slots whose renderer,
-// object or transform changed, and tells the GL side which range to upload. See-through meshes
-// are kept apart, to be sorted far to near for the camera. Nothing allocates once the lists
-// have their size; the lists are laid out again only when components come or go.
+// its model matrix, normal matrix and colour. A frame rewrites only the slots of the renderers
+// the engine's DrawChanges names (moved, shown or hidden, recoloured), so a frame in which
+// nothing changed costs nothing per mesh, and tells the GL side which range to upload.
+// See-through meshes are kept apart, to be sorted far to near for the camera. Nothing allocates
+// once the lists have their size; they are laid out again only when components come or go.
 #pragma once
 
 #include "platform/math.hpp"
@@ -51,8 +52,8 @@ class DrawList {
         float depth; // along the view direction, from the eye
     };
 
-    /// Bring the lists up to date with the running scene.
-    void update(const Engine& e);
+    /// Bring the lists up to date with the running scene (and track its changes from now on).
+    void update(Engine& e);
     const std::vector<Batch>& batches() const { return batches_; }
     /// The see-through meshes far to near as seen from `eye` along `forward`.
     const std::vector<Transparent>& transparent(Vec3 eye, Vec3 forward);
@@ -68,7 +69,7 @@ class DrawList {
     struct Item {
         const MeshRenderer* renderer;
         const Transform* transform;
-        std::uint64_t version; // the transform's version the matrices were made at
+        std::uint64_t version; // the transform's version the matrices were made at (debug)
         Color color;
         int mesh;
         std::uint32_t slot; // in the batch of `mesh`
@@ -76,7 +77,9 @@ class DrawList {
         bool shown;         // holds its slot in the opaque batch
         DrawInstance world; // matrices and colour as last worked out
     };
-    void layout(const Engine& e);
+    void layout(Engine& e);
+    /// Debug builds: every item matches its renderer (nothing changed unannounced).
+    void verify() const;
     void collect(const Transform& t);
     int meshIndex(const std::string& name) const;
     /// Work out item `i` again from its renderer; `moved` when its transform changed.
@@ -90,6 +93,8 @@ class DrawList {
     std::vector<std::size_t> seeThrough_; // items drawn see-through, in scene order
     std::vector<Transparent> sorted_;
     std::vector<const Transform*> chain_, stack_; // scratch, kept between frames
+    const Transform* lastParent_ = nullptr; // the parent whose world matrix was worked out last
+    Mat4 lastParentWorld_{1.0f};
     std::uint64_t componentChanges_ = ~std::uint64_t(0);
     const void* rootsData_ = nullptr;
     std::size_t rootsSize_ = 0;
