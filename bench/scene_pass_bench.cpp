@@ -1,15 +1,18 @@
 // The player's scene pass before any GL call, on a 100 × 100 floor (10,000 block meshes): the
 // draw lists kept between frames against a floor that walks a flat array of the same items into
 // per-mesh instance arrays, and the pass the player had before (the whole tree walked and its
-// lists built anew every frame). Also a frame with one block moving. Each case reports the
+// lists built anew every frame). Also a frame with one block moving, one with the whole floor
+// turning, and the UI's collection against the walk of every object. Each case reports the
 // operator new calls it made per frame.
 #include "bench_support.hpp"
 
 #include "player/frame/draw_list.hpp"
+#include "player/frame/ui_list.hpp"
 
 #include "platform/game_object.hpp"
 #include "platform/render.hpp"
 #include "platform/transform.hpp"
+#include "platform/ui.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -213,5 +216,65 @@ void BM_ScenePassTreeWalk(benchmark::State& state) {
     reportAllocations(state, before);
 }
 BENCHMARK(BM_ScenePassTreeWalk)->Unit(benchmark::kMicrosecond);
+
+// The UI the player draws and points at, on the same floor with a small screen of UI (a panel
+// with a title, two buttons with labels and a slider): the list kept between frames against the
+// walk of every object the player did before.
+qt::Engine& floorWithUi() {
+    static qt::bench::World* w = nullptr;
+    if (!w) {
+        w = new qt::bench::World;
+        qt::bench::loadInto(*w, qt::bench::levelJson({100, 0, -1, 0, false}), "floor-ui");
+        qt::Engine& e = *w->engine;
+        qt::GameObject& canvas = e.createObject("canvas");
+        e.createObject("title", &canvas.transform()).addComponent<qt::Text>();
+        for (int i = 0; i < 2; ++i) {
+            qt::GameObject& b = e.createObject("button", &canvas.transform());
+            b.addComponent<qt::Image>();
+            b.addComponent<qt::Button>();
+            e.createObject("label", &b.transform()).addComponent<qt::Text>();
+        }
+        e.createObject("slider", &canvas.transform()).addComponent<qt::Slider>();
+        e.step(0.02f);
+    }
+    return *w->engine;
+}
+
+void BM_UiListCollect(benchmark::State& state) {
+    qt::Engine& e = floorWithUi();
+    qt::player::UiList list;
+    list.collect(e);
+    const auto before = qt::bench::newCalls.load();
+    for (auto _ : state) benchmark::DoNotOptimize(list.collect(e).data());
+    reportAllocations(state, before);
+    state.counters["entries"] = double(list.collect(e).size());
+}
+BENCHMARK(BM_UiListCollect)->Unit(benchmark::kMicrosecond);
+
+void uiVisit(const qt::Transform& t, std::vector<qt::GameObject*>& out) {
+    qt::GameObject& o = t.gameObject();
+    if (!o.activeSelf()) return;
+    out.push_back(&o);
+    for (const qt::Transform* ch : t.children()) uiVisit(*ch, out);
+}
+void BM_UiTreeWalk(benchmark::State& state) {
+    qt::Engine& e = floorWithUi();
+    const auto before = qt::bench::newCalls.load();
+    for (auto _ : state) {
+        std::vector<qt::GameObject*> objects;
+        for (const qt::Transform* root : e.roots()) uiVisit(*root, objects);
+        std::vector<qt::player::UiList::Entry> out;
+        for (qt::GameObject* o : objects) {
+            qt::player::UiList::Entry en{o, {}};
+            for (const auto& c : o->components())
+                if (auto* u = dynamic_cast<qt::UiElement*>(c.get()); u && u->enabled)
+                    en.elements.push_back(u);
+            if (!en.elements.empty()) out.push_back(std::move(en));
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_UiTreeWalk)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -31,13 +31,6 @@ Color shade(Color c, float f) {
                  std::clamp(c.b * f, 0.0f, 1.0f), c.a);
 }
 
-void visit(const Transform& t, std::vector<GameObject*>& out) {
-    GameObject& o = t.gameObject();
-    if (!o.activeSelf()) return;
-    out.push_back(&o);
-    for (const Transform* ch : t.children()) visit(*ch, out);
-}
-
 void drawTextBlock(Renderer& r, const Text& t, Vec4 rect, Vec2 screen) {
     const TextBlock block =
         layoutText(r.face(), t.text, std::max(4.0f, t.fontSize), rect, t.alignment, screen);
@@ -60,20 +53,6 @@ const Color kInk(0.16f, 0.17f, 0.2f, 1.0f);
 
 Vec4 UiLayer::placed(const UiElement& u) const {
     return layout_.place(u.rect, dynamic_cast<const Text*>(&u) != nullptr);
-}
-
-std::vector<UiLayer::Entry> UiLayer::collect(Engine& e) const {
-    std::vector<GameObject*> objects;
-    for (const Transform* root : e.roots()) visit(*root, objects);
-    std::vector<Entry> out;
-    for (GameObject* o : objects) {
-        Entry en{o, {}};
-        for (const auto& c : o->components())
-            if (auto* u = dynamic_cast<UiElement*>(c.get()); u && u->enabled)
-                en.elements.push_back(u);
-        if (!en.elements.empty()) out.push_back(std::move(en));
-    }
-    return out;
 }
 
 GameObject* UiLayer::hit(Engine& e, Vec2 p) const {

@@ -5,11 +5,13 @@
 // that lands on the UI is the UI's: the world does not see it.
 #pragma once
 
+#include "player/frame/ui_list.hpp"
 #include "player/screen_layout.hpp"
 
 #include "platform/math.hpp"
 #include "platform/ref.hpp"
 
+#include <span>
 #include <vector>
 
 namespace qt {
@@ -40,11 +42,9 @@ class UiLayer {
     GameObject* hit(Engine& e, Vec2 p) const;
 
   private:
-    struct Entry {
-        GameObject* object;
-        std::vector<UiElement*> elements;
-    };
-    std::vector<Entry> collect(Engine& e) const;
+    using Entry = UiList::Entry;
+    /// The shown UI, from a list kept between frames (valid until the next call).
+    std::span<const Entry> collect(Engine& e) const { return list_.collect(e); }
     GameObject* handlerFor(GameObject* o) const;
     int dropdownOption(const Dropdown& d, Vec2 p) const;
     void setSlider(Engine& e, Slider& s, float x) const;
@@ -55,6 +55,7 @@ class UiLayer {
     Ref<Dropdown> open_;
     bool captured_ = false;
     bool wasHeld_ = false;
+    mutable UiList list_;
 };
 
 } // namespace qt::player

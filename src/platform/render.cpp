@@ -53,16 +53,18 @@ void MeshRenderer::setEnabled(bool on) {
 }
 
 void MeshRenderer::markDrawChanged() {
-    engine().drawChanges().touch(*this);
+    if (attached_) engine().drawChanges().touch(*this);
 }
 
 void MeshRenderer::onAttach() {
+    attached_ = true;
     ++transform().renderers_;
 }
 
 void MeshRenderer::onDetach() {
     --transform().renderers_;
     engine().drawChanges().remove(*this);
+    attached_ = false;
 }
 
 void DrawChanges::touch(MeshRenderer& r) {
@@ -75,8 +77,10 @@ void DrawChanges::touch(const GameObject& o) {
     if (!tracking_) return;
     // The type is final: a type comparison is exact, and cheaper than a cast on every object a
     // turn moves.
-    for (const auto& c : o.components())
-        if (typeid(*c) == typeid(MeshRenderer)) touch(static_cast<MeshRenderer&>(*c));
+    for (const auto& c : o.components()) {
+        Component& comp = *c;
+        if (typeid(comp) == typeid(MeshRenderer)) touch(static_cast<MeshRenderer&>(comp));
+    }
 }
 
 void DrawChanges::remove(MeshRenderer& r) {

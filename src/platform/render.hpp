@@ -48,17 +48,19 @@ class MeshRenderer final : public Component {
     /// Code that writes `mesh`, `material` or `enabled` directly calls this afterwards, so that
     /// the player's draw lists, which look only at what changed, redraw the renderer.
     void markDrawChanged();
+    /// A designer-set field was loaded or copied in (the field table calls this).
+    void fieldsWritten() { markDrawChanged(); }
 
     static void reflect(TypeBuilder<MeshRenderer>& t);
 
   protected:
     void onAttach() override;
     void onDetach() override;
-    void onFieldsWritten() override { markDrawChanged(); }
 
   private:
     friend class DrawChanges;
     std::int32_t drawQueued_ = -1; // place in the engine's DrawChanges, or -1
+    bool attached_ = false;        // a scratch copy (the runner's set) has no engine to tell
 };
 
 /// The renderers whose drawing may have changed since the player's draw lists last looked: moved
