@@ -143,6 +143,7 @@ void UiLayer::reset() {
     dragging_.reset();
     open_.reset();
     captured_ = false;
+    list_.forget();
 }
 
 void UiLayer::draw(Renderer& r, Engine& e) const {

@@ -27,6 +27,11 @@ class DrawListTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("qt-draw-" + std::to_string(::getpid()));
+        build();
+        list.update(*engine);
+    }
+    void build() {
+        under.clear();
         engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir, 0});
         // A pivot with two cubes and a sphere; a cube at the root.
         pivot = &engine->createObject("pivot");
@@ -41,7 +46,6 @@ class DrawListTest : public ::testing::Test {
         }
         GameObject& o = engine->createObject("alone");
         alone = &o.addComponent<MeshRenderer>();
-        list.update(*engine);
     }
     void TearDown() override {
         engine.reset();
@@ -144,6 +148,17 @@ TEST_F(DrawListTest, AnEngineNobodyDrawsRecordsNothing) {
     engine->destroy(under[1]->gameObject());
     engine->step(0.02f);
     EXPECT_EQ(engine->drawChanges().queued().size(), 2u);
+}
+
+TEST_F(DrawListTest, AFreshEngineIsLaidOutAfresh) {
+    // A restart makes a new engine with the same scene: its counts match the old one's, and its
+    // lists may sit where the old ones did. Nothing of the old engine may be read.
+    const auto layouts = list.layouts();
+    engine.reset();
+    build();
+    list.update(*engine);
+    EXPECT_EQ(list.layouts(), layouts + 1);
+    EXPECT_EQ(batch(0).visible, 3u);
 }
 
 } // namespace

@@ -54,6 +54,9 @@ TEST(UiList, ShownObjectsInSceneOrderWithoutWalkingEveryFrame) {
         e.createObject("late", &panel.transform()).addComponent<Text>();
         EXPECT_EQ(names(list.collect(e)), "button(2) label(1) late(1) ");
         EXPECT_EQ(list.layouts(), layouts + 1);
+        list.forget(); // a new scene or engine: found again
+        EXPECT_EQ(names(list.collect(e)), "button(2) label(1) late(1) ");
+        EXPECT_EQ(list.layouts(), layouts + 2);
     }
     std::filesystem::remove_all(dir);
 }

@@ -150,6 +150,9 @@ void DrawList::writeSlot(Item& it) {
 
 void DrawList::update(Engine& e) {
     DrawChanges& changes = e.drawChanges();
+    // An engine nobody tracked yet is new to the list (a restart makes a fresh one, which may
+    // match the last one's counts and even its addresses): lay out from scratch.
+    if (!changes.tracking()) relayout_ = true;
     changes.setTracking(true);
     lastParent_ = nullptr; // nothing moves while the list looks, but between two looks anything
     if (relayout_ || e.componentChanges() != componentChanges_ || e.roots().data() != rootsData_ ||

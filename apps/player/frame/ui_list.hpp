@@ -26,6 +26,11 @@ class UiList {
     /// The active objects with enabled UI elements, depth first from the roots; valid until the
     /// next call.
     std::span<const Entry> collect(Engine& e);
+    /// Forget the objects found (a new scene or a new engine, which may match the last one's
+    /// counts and addresses).
+    void forget() {
+        candidates_.clear(), componentChanges_ = ~std::uint64_t(0), rootsData_ = nullptr;
+    }
     /// Walks of the whole tree so far (for tests).
     std::uint64_t layouts() const { return layouts_; }
 
