@@ -2,6 +2,7 @@
 #include "player/gl_renderer.hpp"
 
 #include "player/gl.hpp"
+#include "player/gl_program.hpp"
 #include "player/text/text_layout.hpp"
 
 #include "platform/camera.hpp"
@@ -31,25 +32,13 @@ void main() {
 }
 )";
 
-// Hemispheric ambient (sky above, warm ground below) plus one directional light: the three
-// visible faces of a block in an isometric view come out clearly apart.
+// The scene's lighting (gl_program.hpp) with one colour for the whole mesh.
 const char* kMeshFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 uniform vec4 uColor;
-uniform vec3 uLightDir;
-uniform vec3 uCamForward;
-uniform vec3 uCamPos;
-uniform int uPerspective;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = uPerspective == 1 ? normalize(uCamPos - vWorld) : -uCamForward;
-    if (dot(n, toEye) < 0.0) n = -n;
-    float hemi = 0.5 + 0.5 * n.y;
-    vec3 ambient = mix(vec3(0.36, 0.33, 0.34), vec3(0.70, 0.74, 0.82), hemi);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 lit = uColor.rgb * (ambient * 0.62 + diffuse * 0.58 * vec3(1.0, 0.96, 0.88));
-    fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
+    fragColor = vec4(sceneLit(uColor.rgb, vNormal, vWorld), uColor.a);
 }
 )";
 
@@ -84,49 +73,6 @@ const Vec2 kWhiteUV(0.5f, 0.5f);
 constexpr std::size_t kAtlasesKept = 8;
 // Larger sizes are drawn from this size's atlas, scaled.
 constexpr int kLargestAtlas = 200;
-
-unsigned compile(GLenum kind, const char* src, std::string& error) {
-    const unsigned s = glCreateShader(kind);
-    const char* parts[2] = {kShaderHeader, src};
-    glShaderSource(s, 2, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-unsigned link(const char* vs, const char* fs, std::string& error) {
-    const unsigned v = compile(GL_VERTEX_SHADER, vs, error);
-    if (!v) return 0;
-    const unsigned f = compile(GL_FRAGMENT_SHADER, fs, error);
-    if (!f) {
-        glDeleteShader(v);
-        return 0;
-    }
-    const unsigned p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("program: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
 
 } // namespace
 
@@ -181,17 +127,15 @@ Renderer::~Renderer() {
 
 bool Renderer::init(const FontFace& face, std::string& error) {
     face_ = &face;
-    meshProgram_ = link(kMeshVertex, kMeshFragment, error);
-    immProgram_ = meshProgram_ ? link(kImmVertex, kImmFragment, error) : 0;
+    meshProgram_ = linkProgram(kMeshVertex, kSceneLighting, kMeshFragment, "", error);
+    immProgram_ = meshProgram_ ? linkProgram(kImmVertex, "", kImmFragment, "", error) : 0;
     if (!immProgram_) return false;
     auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
     meshUniforms_ = {at("uViewProj"),   at("uModel"),  at("uNormalMat"),  at("uColor"),
                      at("uCamForward"), at("uCamPos"), at("uPerspective")};
     immMatrixUniform_ = glGetUniformLocation(immProgram_, "uMatrix");
     // Uniforms that never change are set once: the light, and the sampler's texture unit.
-    glUseProgram(meshProgram_);
-    const Vec3 light = glm::normalize(Vec3(0.3f, -1.0f, 0.55f));
-    glUniform3fv(glGetUniformLocation(meshProgram_, "uLightDir"), 1, &light.x);
+    useSceneLight(meshProgram_);
     glUseProgram(immProgram_);
     glUniform1i(glGetUniformLocation(immProgram_, "uTexture"), 0);
     glUseProgram(0);

@@ -3,6 +3,7 @@
 #include "player/scene_batches.hpp"
 
 #include "player/gl.hpp"
+#include "player/gl_program.hpp"
 
 #include <cstddef>
 
@@ -35,43 +36,15 @@ void main() {
 }
 )";
 
-// The scene's lighting (see the mesh program of the renderer), with the colour per instance.
+// The scene's lighting (gl_program.hpp) with the colour per instance.
 const char* kFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 flat in vec4 vColor;
-uniform vec3 uLightDir;
-uniform vec3 uCamForward;
-uniform vec3 uCamPos;
-uniform int uPerspective;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    vec3 toEye = uPerspective == 1 ? normalize(uCamPos - vWorld) : -uCamForward;
-    if (dot(n, toEye) < 0.0) n = -n;
-    float hemi = 0.5 + 0.5 * n.y;
-    vec3 ambient = mix(vec3(0.36, 0.33, 0.34), vec3(0.70, 0.74, 0.82), hemi);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 lit = vColor.rgb * (ambient * 0.62 + diffuse * 0.58 * vec3(1.0, 0.96, 0.88));
-    fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
+    fragColor = vec4(sceneLit(vColor.rgb, vNormal, vWorld), vColor.a);
 }
 )";
-
-unsigned compileShader(GLenum kind, const char* src, std::string& error) {
-    const unsigned s = glCreateShader(kind);
-    const char* parts[2] = {kShaderHeader, src};
-    glShaderSource(s, 2, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("instanced shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 } // namespace
 
@@ -84,36 +57,13 @@ SceneBatches::~SceneBatches() {
 }
 
 bool SceneBatches::init(std::string& error) {
-    const unsigned v = compileShader(GL_VERTEX_SHADER, kVertex, error);
-    if (!v) return false;
-    const unsigned f = compileShader(GL_FRAGMENT_SHADER, kFragment, error);
-    if (!f) {
-        glDeleteShader(v);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, v);
-    glAttachShader(program_, f);
-    glLinkProgram(program_);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-        error = std::string("instanced program: ") + log;
-        glDeleteProgram(program_);
-        program_ = 0;
-        return false;
-    }
+    program_ = linkProgram(kVertex, kSceneLighting, kFragment, "instanced ", error);
+    if (!program_) return false;
     viewProj_ = glGetUniformLocation(program_, "uViewProj");
     camForward_ = glGetUniformLocation(program_, "uCamForward");
     camPos_ = glGetUniformLocation(program_, "uCamPos");
     perspective_ = glGetUniformLocation(program_, "uPerspective");
-    glUseProgram(program_);
-    const Vec3 light = glm::normalize(Vec3(0.3f, -1.0f, 0.55f));
-    glUniform3fv(glGetUniformLocation(program_, "uLightDir"), 1, &light.x);
+    useSceneLight(program_);
     glUseProgram(0);
     return true;
 }

@@ -111,7 +111,8 @@ class Engine {
     /// A copy of `original` and its descendants, with references inside the copy remapped to the
     /// copy; placed at world `position`/`rotation` (if given) under `parent` (nullptr: the root).
     /// It spawns at once and begins in the next frame. Throws ContentError, copying nothing, past
-    /// the limits of platform/copy_limits.hpp (copies of copies, objects a scene reaches by copies).
+    /// the limits of platform/copy_limits.hpp (copies of copies, objects a scene reaches by
+    /// copies).
     GameObject& instantiate(const GameObject& original, Transform* parent = nullptr,
                             std::optional<Vec3> position = {}, std::optional<Quat> rotation = {});
     /// Deferred to the end of the frame.

@@ -10,7 +10,8 @@ namespace qt {
 
 /// Append the bytes of the regular file at `path` to `out`. Returns nothing on success, else why
 /// it could not be read, worded to follow the path: "is a folder, not a file", "is a named pipe
-/// (FIFO), not a file", "is a device, not a file", "cannot read the file: No such file or directory".
+/// (FIFO), not a file", "is a device, not a file", "cannot read the file: No such file or
+/// directory".
 std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::string& out);
 
 } // namespace qt
