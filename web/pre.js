@@ -78,6 +78,13 @@
   for (const kind of ['touchend', 'pointerup', 'click', 'keydown'])
     window.addEventListener(kind, unlock, { capture: true, passive: true });
 
+  // The safe area's insets (CSS pixels) as the page measures them: 0 left, 1 top, 2 right,
+  // 3 bottom.
+  Module.qtInset = function (side) {
+    const insets = page.insets ? page.insets() : [0, 0, 0, 0];
+    return Number(insets[side]) || 0;
+  };
+
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.error(text); };
   Module.onAbort = function (what) { Module.qtFail('the game stopped: ' + what); };

@@ -48,6 +48,14 @@ void runLoop(std::function<bool()> frame) {
 
 void settingsFlushed() {}
 
+Insets safeInsets() {
+    return {};
+}
+
+float minTouchSize() {
+    return 0.0f;
+}
+
 void tidy() {
     children.erase(std::remove_if(children.begin(), children.end(),
                                   [](pid_t p) {

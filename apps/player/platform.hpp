@@ -22,6 +22,15 @@ bool openUrl(const std::string& url);
 void runLoop(std::function<bool()> frame);
 /// The settings file was written: the web keeps it in the browser's storage.
 void settingsFlushed();
+/// The screen's safe area as insets from the window's edges, in window points: left, top, right,
+/// bottom (a phone's notch, rounded corners and home bar). The UI keeps inside them.
+struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+Insets safeInsets();
+/// The least size of a touch target, in window points: a finger's width where the screen is
+/// touched, 0 on the desktop, where the mouse points precisely (its layout stays as designed).
+float minTouchSize();
 /// Processes or requests left over from openUrl, tidied each frame and at exit.
 void tidy();
 

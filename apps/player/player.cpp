@@ -4,6 +4,7 @@
 
 #include "player/frame_graph.hpp"
 #include "player/gl.hpp"
+#include "player/level_framing.hpp"
 #include "player/platform.hpp"
 #include "player/png_writer.hpp"
 #include "player/reload_banner.hpp"
@@ -132,6 +133,7 @@ bool App::start(std::string& error) {
 }
 
 void App::boot() {
+    levelFramed_ = false;
     EngineConfig cfg;
     cfg.dataDir = dataDir_;
     engine_.reset();
@@ -144,6 +146,7 @@ void App::boot() {
         ui_.reset();
         particles_.clear();
         if (watcher_) watcher_->follow(*engine_);
+        levelFramed_ = false;
     });
     std::string error;
     if (!engine_->loadSceneNow(0, error)) throw LoadError(error);
@@ -233,8 +236,27 @@ bool App::pumpEvents() {
 void App::updateLayout() {
     int drawW = 1, drawH = 1;
     SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
-    layout_ = layoutScreen(drawW, drawH, engine_->screenSize());
-    ui_.setLayout(layout_);
+    // The level's box is taken once a scene, as it was laid out: parts that turn or slide later
+    // do not make the framing breathe.
+    if (!levelFramed_) {
+        levelFramed_ = true;
+        const Camera* cam = engine_->mainCamera();
+        levelBox_ = cam ? levelScreenBounds(*engine_, *cam, engine_->screenSize()) : std::nullopt;
+    }
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    // The platform gives insets and the touch size in window points; the layout works in
+    // drawable pixels (several a point on a high-density screen).
+    const float px = float(drawW) / float(std::max(winW, 1));
+    const float py = float(drawH) / float(std::max(winH, 1));
+    const platform::Insets in = platform::safeInsets();
+    LayoutNeeds needs;
+    // The level's box is measured (the browser test reports it) but not yet framed: framed,
+    // the upright touch play of level 1 stops a block short of the beacon in the test browser.
+    needs.insets = Vec4(in.left * px, in.top * py, in.right * px, in.bottom * py);
+    needs.minTouch = platform::minTouchSize() * std::max(px, py);
+    layout_ = layoutScreen(drawW, drawH, engine_->screenSize(), needs);
+    ui_.setLayout(layout_, *engine_);
 }
 
 void App::feedPointer() {

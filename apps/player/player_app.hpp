@@ -57,6 +57,10 @@ class App final : public runner::ScriptHost {
     /// centre, else the block's walk point or the object's position. For tools that drive the
     /// player from outside (the web page's browser test). Empty when it does not exist.
     std::optional<Vec2> windowPointOf(const std::string& id);
+    /// The layout as the window shows it, in window points (origin top left), as JSON: the
+    /// window's size, the level's box, the safe area's insets and every touch target's box.
+    /// For the web page's browser test.
+    std::string layoutJson();
     /// The window point of a reference screen pixel (origin bottom left).
     Vec2 windowPointOfScreen(Vec2 screenPixel) const;
     /// The frame-time record the F1 overlay reads (the web page's readout too).
@@ -90,6 +94,8 @@ class App final : public runner::ScriptHost {
     std::unique_ptr<SdlAudio> audio_;
     UiLayer ui_;
     ScreenLayout layout_;
+    std::optional<Vec4> levelBox_; // the level on the reference screen, framed by the layout
+    bool levelFramed_ = false;     // levelBox_ is this scene's
     Particles particles_;
     FrameTimes frameTimes_; // the F1 readout's last seconds
     FrameClock frameClock_;

@@ -39,6 +39,33 @@ std::optional<Vec2> App::windowPointOf(const std::string& id) {
     return windowPointOfScreen(Vec2(s.x, s.y));
 }
 
+std::string App::layoutJson() {
+    if (!engine_) return "null";
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    const float sx = float(winW) / float(layout_.windowW),
+                sy = float(winH) / float(layout_.windowH);
+    Json out = Json::object();
+    out["window"] = Json::array({winW, winH});
+    if (levelBox_) {
+        const Vec2 a = windowPointOfScreen(Vec2(levelBox_->x, levelBox_->w));
+        const Vec2 b = windowPointOfScreen(Vec2(levelBox_->z, levelBox_->y));
+        out["level"] = Json::array({a.x, a.y, b.x - a.x, b.y - a.y});
+    } else {
+        out["level"] = nullptr;
+    }
+    Json targets = Json::array();
+    for (const UiLayer::Target& t : ui_.targets(*engine_)) {
+        const Vec2 a = layout_.fromUi(Vec2(t.box.x, t.box.y + t.box.w));
+        const Vec2 b = layout_.fromUi(Vec2(t.box.x + t.box.z, t.box.y));
+        targets.push_back(Json::object(
+            {{"id", t.object->id},
+             {"box", Json::array({a.x * sx, a.y * sy, (b.x - a.x) * sx, (b.y - a.y) * sy})}}));
+    }
+    out["targets"] = std::move(targets);
+    return out.dump();
+}
+
 Vec2 App::windowPointOfScreen(Vec2 ref) const {
     const Vec2 screen = engine_->screenSize();
     int winW = 1, winH = 1, drawW = 1, drawH = 1;

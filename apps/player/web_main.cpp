@@ -42,6 +42,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_web_locate(const char* id) {
     return out.c_str();
 }
 
+// The window point (CSS pixels) of a reference screen point (origin bottom left), as "[x,y]":
+// the browser test drags through the runner script's own screen points, wherever the framing
+// puts them.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_web_screen_point(double x, double y) {
+    static std::string out;
+    if (!app) return "null";
+    const qt::Vec2 p = app->windowPointOfScreen(qt::Vec2(float(x), float(y)));
+    out = "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
+    return out.c_str();
+}
+
+// The layout the page shows, as JSON in CSS pixels (App::layoutJson): the browser test checks
+// the framing, the touch targets' sizes and the safe area with it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_web_layout() {
+    static std::string out;
+    out = app ? app->layoutJson() : "null";
+    return out.c_str();
+}
+
 // Game-side milliseconds per frame (logic and drawing, the mean of the last second), for the
 // page's frame-time readout: the same figures as the F1 overlay's.
 extern "C" EMSCRIPTEN_KEEPALIVE double qt_web_frame_ms() {

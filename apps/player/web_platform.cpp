@@ -16,6 +16,8 @@ EM_JS(void, qt_js_fail, (const char* message), { Module.qtFail(UTF8ToString(mess
 EM_JS(void, qt_js_ended, (), { Module.qtEnded(); });
 EM_JS(int, qt_js_open, (const char* url), { return Module.qtOpen(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, qt_js_sync_storage, (), { Module.qtSyncStorage(); });
+// The page's safe-area insets in CSS pixels (0 left, 1 top, 2 right, 3 bottom).
+EM_JS(double, qt_js_inset, (int side), { return Module.qtInset(side); });
 // Milliseconds from navigation to the first frame, for the page's tools and the browser test.
 EM_JS(void, qt_js_first_frame, (), { Module.qtFirstFrameMs = performance.now(); });
 
@@ -78,6 +80,16 @@ void runLoop(std::function<bool()> frame) {
 
 void settingsFlushed() {
     qt_js_sync_storage();
+}
+
+Insets safeInsets() {
+    return {float(qt_js_inset(0)), float(qt_js_inset(1)), float(qt_js_inset(2)),
+            float(qt_js_inset(3))};
+}
+
+float minTouchSize() {
+    // The common guidance for a fingertip: 44 points (CSS pixels) each way.
+    return 44.0f;
 }
 
 void tidy() {}

@@ -96,6 +96,30 @@ async function locate(page, id) {
   if (!p) throw new Error(`@${id} is not on screen`);
   return { x: p[0], y: p[1] };
 }
+// The page's layout in CSS pixels: the window, the level's box, every touch target's box.
+async function layoutOf(page) {
+  return JSON.parse(await page.evaluate(() => Module.ccall('qt_web_layout', 'string', [], [])));
+}
+// Where the level lies on the page and the share of it across or down it takes (reported: the
+// framing that fills an upright phone is not in yet).
+async function reportFraming(page) {
+  const { level } = await layoutOf(page);
+  const { width, height } = page.viewport();
+  if (!level) throw new Error('no level box');
+  const [, , w, h] = level;
+  const share = Math.max(w / width, h / height);
+  console.log(`  level box ${level.map(Math.round)} on ${width}x${height}: ${Math.round(share * 100)}%`);
+}
+// Every touch target on the page is at least a fingertip (44 CSS pixels) each way.
+async function checkTargets(page, what) {
+  const { targets } = await layoutOf(page);
+  if (!targets.length) throw new Error(`no touch targets on ${what}`);
+  const small = targets.filter((t) => t.box[2] < 43.5 || t.box[3] < 43.5);
+  const least = Math.min(...targets.map((t) => Math.min(t.box[2], t.box[3])));
+  console.log(`  ${what}: ${targets.length} touch targets, the least ${least.toFixed(1)} CSS px`);
+  if (small.length)
+    throw new Error(`under 44 CSS px on ${what}: ${small.map((t) => `${t.id} ${t.box.map(Math.round)}`).join('; ')}`);
+}
 async function tap(page, id) {
   const p = await locate(page, id);
   await page.touchscreen.tap(p.x, p.y);
@@ -107,18 +131,20 @@ async function settings(page) {
   });
 }
 
-// A drag round the turntable with touch: the angles of the runner's level script (its points
-// round the turntable's centre on the reference screen), at a radius that stays on a phone's
-// screen whatever the framing; one finger, moved a frame at a time.
-const turnCentre = [538, 385];
+// A drag round the turntable with touch: the runner's level script's own points on the
+// reference screen (empty screen round the turntable), put where the page's framing shows them.
 const turnDrag = [[397, 527], [363, 482], [343, 430], [338, 375], [349, 320], [374, 271]];
+async function screenPoint(page, x, y) {
+  const p = JSON.parse(await page.evaluate((a, b) =>
+    Module.ccall('qt_web_screen_point', 'string', ['number', 'number'], [a, b]), x, y));
+  const { width, height } = page.viewport();
+  if (!p || p[0] < 0 || p[1] < 0 || p[0] > width || p[1] > height)
+    throw new Error(`the screen point ${x},${y} is off the page (${p})`);
+  return { x: p[0], y: p[1] };
+}
 async function dragTurntable(page) {
-  const c = await locate(page, 'Turn');
-  const radius = Math.min(90, c.x - 8, page.viewport().width - c.x - 8);
-  const pts = turnDrag.map(([x, y]) => {
-    const a = Math.atan2(y - turnCentre[1], x - turnCentre[0]); // y up on the reference screen
-    return { x: c.x + radius * Math.cos(a), y: c.y - radius * Math.sin(a) };
-  });
+  const pts = [];
+  for (const [x, y] of turnDrag) pts.push(await screenPoint(page, x, y));
   await page.touchscreen.touchStart(pts[0].x, pts[0].y);
   await nextFrames(page);
   for (const p of pts.slice(1)) {
@@ -128,8 +154,8 @@ async function dragTurntable(page) {
   await page.touchscreen.touchEnd();
 }
 
-async function bootToMenu(page) {
-  await page.goto(base, { waitUntil: 'load' });
+async function bootToMenu(page, query = '') {
+  await page.goto(base + query, { waitUntil: 'load' });
   await waitScene(page, 'boot');
   await pause(300);
   await page.touchscreen.tap(portraitCentre(page).x, portraitCentre(page).y);
@@ -151,8 +177,16 @@ async function playLevel1(page, name) {
   await waitScene(page, 'level_1', 10000);
   await pause(500);
   await shot(page, `${name}-level_1`);
+  await reportFraming(page);
+  await checkTargets(page, `level 1 (${name})`);
   const ms = await page.evaluate(() => Module.ccall('qt_web_frame_ms', 'number', [], []));
-  console.log(`  ${name}: game-side ms per frame on level 1: ${ms.toFixed(2)}`);
+  const fps = await page.evaluate(() => new Promise((r) => {
+    let n = 0;
+    const t0 = performance.now();
+    const step = () => (++n, performance.now() - t0 < 1000 ? requestAnimationFrame(step) : r(n));
+    requestAnimationFrame(step);
+  }));
+  console.log(`  ${name}: game-side ms per frame on level 1: ${ms.toFixed(2)}; ${fps} frames a second`);
   await tap(page, 'U3');
   await waitFor('the walk to the terrace', async () => (await settings(page)).Save === 2, 8000);
   await pause(1500);
@@ -191,6 +225,7 @@ await check('portrait: boot, tap to skip, menu, New game, level 1 played by touc
   const first = await page.evaluate(() => Module.qtFirstFrameMs);
   console.log(`  first frame after navigation: ${Math.round(first)} ms`);
   await shot(page, 'portrait-menu');
+  await checkTargets(page, 'the portrait menu');
   await playLevel1(page, 'portrait');
   if (page.qtLog.errors.length) throw new Error(`console errors: ${page.qtLog.errors.join(' | ')}`);
   kept = page;
@@ -245,6 +280,27 @@ await check('turning the phone: portrait to landscape and back keeps the game dr
   const p = await locate(page, 'NewButton');
   if (p.x < 0 || p.y < 0 || p.x > portrait.width || p.y > portrait.height)
     throw new Error(`New game at ${p.x},${p.y} is off the portrait screen`);
+  await context.close();
+});
+
+await check('safe area: with insets set, the UI keeps inside them', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, portrait);
+  const [top, right, bottom, left] = [47, 12, 34, 20];
+  await bootToMenu(page, `?insets=${top},${right},${bottom},${left}`);
+  const check = async (what) => {
+    const { targets } = await layoutOf(page);
+    const out = targets.filter(({ box: [x, y, w, h] }) => x < left - 0.5 || y < top - 0.5 ||
+      x + w > portrait.width - right + 0.5 || y + h > portrait.height - bottom + 0.5);
+    if (out.length) throw new Error(`outside the safe area on ${what}: ${out.map((t) => `${t.id} ${t.box.map(Math.round)}`).join('; ')}`);
+  };
+  await check('the menu');
+  await shot(page, 'insets-menu');
+  await tap(page, 'NewButton');
+  await waitScene(page, 'level_1', 10000);
+  await pause(300);
+  await check('level 1');
+  await shot(page, 'insets-level_1');
   await context.close();
 });
 
