@@ -187,17 +187,7 @@ class Session {
     Vec2 aim(const Target& t) {
         if (t.id.empty()) return t.point;
         GameObject& o = object(t.id);
-        Vec3 world = o.transform().position();
-        // Blocks are aimed at their walk point (a component that offers "walkPoint").
-        for (const auto& c : o.components()) {
-            const TypeInfo* info = c->typeInfo();
-            if (!info || !info->constSelf) continue;
-            if (const PropertyInfo* p = info->findProperty("walkPoint")) {
-                const Json v = p->get(info->constSelf(c.get()));
-                world = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-                break;
-            }
-        }
+        const Vec3 world = aimPoint(o);
         Engine& e = host_.engine();
         Camera* cam = e.mainCamera();
         if (!cam) throw RunFault{"no camera to aim at @" + t.id};

@@ -123,6 +123,18 @@ Component* componentOf(const GameObject& o, const TypeInfo* info, std::size_t nt
     return nullptr;
 }
 
+Vec3 aimPoint(const GameObject& o) {
+    for (const auto& c : o.components()) {
+        const TypeInfo* info = c->typeInfo();
+        if (!info || !info->constSelf) continue;
+        if (const PropertyInfo* p = info->findProperty("walkPoint")) {
+            const Json v = p->get(info->constSelf(c.get()));
+            return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        }
+    }
+    return o.transform().position();
+}
+
 Json objectSnapshot(const GameObject& o) {
     Json j = Json::object();
     for (const char* k : {"name", "tag", "layer", "active", "activeInHierarchy", "parent",

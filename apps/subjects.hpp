@@ -33,6 +33,9 @@ Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& 
 GameObject* findObject(const Engine& engine, const std::string& ref);
 /// The `nth` (from 0) component of type `info` on `o`, or nullptr.
 Component* componentOf(const GameObject& o, const TypeInfo* info, std::size_t nth);
+/// Where a tap on `o` aims in the world: the walk point of a component that offers
+/// "walkPoint" (a block), else the object's position.
+Vec3 aimPoint(const GameObject& o);
 
 /// The whole of an object, as `inspect @id` prints it.
 Json objectSnapshot(const GameObject& o);

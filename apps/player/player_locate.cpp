@@ -3,6 +3,8 @@
 // from outside.
 #include "player/player_app.hpp"
 
+#include "subjects.hpp"
+
 #include "platform/camera.hpp"
 #include "platform/reflect.hpp"
 #include "platform/ui.hpp"
@@ -24,17 +26,8 @@ std::optional<Vec2> App::windowPointOf(const std::string& id) {
         }
     Camera* cam = engine_->mainCamera();
     if (!cam) return std::nullopt;
-    Vec3 world = o->transform().position();
     // Blocks are aimed at their walk point, as the runner's tap does.
-    for (const auto& c : o->components()) {
-        const TypeInfo* info = c->typeInfo();
-        if (!info || !info->constSelf) continue;
-        if (const PropertyInfo* p = info->findProperty("walkPoint")) {
-            const Json v = p->get(info->constSelf(c.get()));
-            world = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-            break;
-        }
-    }
+    const Vec3 world = runner::aimPoint(*o);
     const Vec3 s = cam->worldToScreenPoint(world, engine_->screenSize());
     return windowPointOfScreen(Vec2(s.x, s.y));
 }
