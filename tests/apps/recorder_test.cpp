@@ -46,21 +46,16 @@ TEST(Recorder, RecordedSessionReplaysIdentically) {
     fs::create_directories(dir);
     const fs::path game = fs::path(QT_SOURCE_DIR) / "content/game.json";
     const fs::path session = fs::path(QT_SOURCE_DIR) / "tests/apps/record_session.input";
-    const fs::path recording = dir / "session.script", out = dir / "stdout", err = dir / "stderr";
-    // Leak checks stay off for the windowed child alone (see player_smoke_test.cpp).
-    const std::string cmd =
-        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_AUDIODRIVER=dummy "
-        "xvfb-run -a -s '-screen 0 1280x720x24' '" +
-        bin.string() + "' play '" + game.string() + "' --script '" + session.string() +
-        "' --record '" + recording.string() + "' --data-dir '" + (dir / "data").string() + "' >'" +
-        out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(cmd.c_str());
-    const std::string errors = slurp(err);
-    if (status != 0 && errors.find("cannot open a window") != std::string::npos) {
+    const fs::path recording = dir / "session.script";
+    const qt::test::PlayerRun run = qt::test::runPlayerUnderXvfb(
+        "'" + game.string() + "' --script '" + session.string() + "' --record '" +
+            recording.string() + "' --data-dir '" + (dir / "data").string() + "'",
+        dir);
+    if (run.noWindow()) {
         fs::remove_all(dir);
-        GTEST_SKIP() << "Xvfb did not run: " << errors;
+        GTEST_SKIP() << "Xvfb did not run: " << run.err;
     }
-    ASSERT_EQ(status, 0) << errors << slurp(out);
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
     const std::string script = slurp(recording);
     for (const char* expected :
          {"load level_1\n", "press ", "move ", "release\n", "click @PauseButton\n",
@@ -72,7 +67,7 @@ TEST(Recorder, RecordedSessionReplaysIdentically) {
 
     const auto replay = qt::test::runQuarterturn("test '" + recording.string() + "'");
     EXPECT_EQ(replay.code, 0) << replay.out << script;
-    EXPECT_EQ(worldLines(replay.out), worldLines(slurp(out)));
+    EXPECT_EQ(worldLines(replay.out), worldLines(run.out));
     fs::remove_all(dir);
 }
 

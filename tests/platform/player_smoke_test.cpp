@@ -1,6 +1,8 @@
 // The desktop player under a virtual display: a scripted run of the look-at scene must pass its
 // expects and write a screenshot that shows the scene and its UI. Skipped where no Xvfb can run
 // (or the binary was built without the player).
+#include "support/command.hpp"
+
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -43,42 +45,28 @@ bool readPng(const fs::path& path, Image& img, std::string& why) {
     return true;
 }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 TEST(PlayerSmoke, ScriptedRunUnderXvfbWritesAScreenshotOfSceneAndUi) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb is not installed";
 #ifndef QT_PLAYER_BUILT
     GTEST_SKIP() << "built without the player";
 #endif
-    const fs::path bin = QT_BINARY;
 
     const fs::path dir = fs::temp_directory_path() / ("qt-player-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path scenes = fs::path(QT_SOURCE_DIR) / "tests/scenes/animation";
-    const fs::path shot = dir / "out.png", out = dir / "stdout", err = dir / "stderr";
-    // Under the sanitizer build, leak checks stay off for the windowed child alone: the display,
-    // D-Bus and GL driver libraries keep allocations until exit (from modules they unload, so no
-    // suppression can name them). The engine and logic are leak-checked by the headless tests.
-    const std::string cmd =
-        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" SDL_AUDIODRIVER=dummy "
-        "xvfb-run -a -s '-screen 0 1280x720x24' '" +
-        bin.string() + "' play '" + (scenes / "look.scene.json").string() + "' --script '" +
-        (scenes / "look.script").string() + "' --screenshot '" + shot.string() + "' --data-dir '" +
-        (dir / "data").string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(cmd.c_str());
-    const std::string errors = slurp(err);
-    if (status != 0 && errors.find("cannot open a window") != std::string::npos) {
+    const fs::path shot = dir / "out.png";
+    const qt::test::PlayerRun run = qt::test::runPlayerUnderXvfb(
+        "'" + (scenes / "look.scene.json").string() + "' --script '" +
+            (scenes / "look.script").string() + "' --screenshot '" + shot.string() +
+            "' --data-dir '" + (dir / "data").string() + "'",
+        dir);
+    if (run.noWindow()) {
         fs::remove_all(dir);
-        GTEST_SKIP() << "Xvfb did not run: " << errors;
+        GTEST_SKIP() << "Xvfb did not run: " << run.err;
     }
-    ASSERT_EQ(status, 0) << errors << slurp(out);
-    const std::string lines = slurp(out);
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    const std::string& lines = run.out;
     EXPECT_NE(lines.find("{\"frame\":0,\"t\":0,\"scene\":\"look\",\"index\":0}"),
               std::string::npos);
     EXPECT_EQ(lines.find("\"ok\":false"), std::string::npos) << lines;
