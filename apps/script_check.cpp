@@ -4,6 +4,7 @@
 #include "script_session.hpp"
 #include "subjects.hpp"
 
+#include "content/content_scan.hpp"
 #include "content/json_text.hpp"
 
 #include <algorithm>
@@ -14,25 +15,6 @@
 namespace qt::runner {
 
 namespace {
-// Walk a scene file's object lists without recursion (nesting is bounded by the JSON reader, but
-// a list is walked as wide as it is).
-void collectIds(const Json& scene, std::set<std::string>& ids) {
-    if (!scene.is_object()) return;
-    std::vector<const Json*> todo;
-    for (const char* list : {"objects", "templates"})
-        if (auto it = scene.find(list); it != scene.end() && it->is_array())
-            for (const Json& o : *it) todo.push_back(&o);
-    while (!todo.empty()) {
-        const Json& o = *todo.back();
-        todo.pop_back();
-        if (!o.is_object()) continue;
-        if (auto id = o.find("id"); id != o.end() && id->is_string())
-            ids.insert(id->get<std::string>());
-        if (auto ch = o.find("children"); ch != o.end() && ch->is_array())
-            for (const Json& c : *ch) todo.push_back(&c);
-    }
-}
-
 const TypeInfo& componentType(const std::string& type) {
     const TypeInfo* info = TypeRegistry::global().find(type);
     if (!info) throw RunFault{"unknown component type " + type};
@@ -69,12 +51,9 @@ std::set<std::string> buildListIds(const GameFile& game, const Script& script) {
         std::any_of(script.commands.begin(), script.commands.end(),
                     [](const Command& c) { return !c.target.id.empty() || !c.subject.id.empty(); });
     if (!namesObjects) return ids;
-    for (const SceneEntry& e : game.scenes) {
-        try {
-            collectIds(readJsonFile(e.path), ids);
-        } catch (const LoadError&) {
-        }
-    }
+    // Scanned, not parsed: a scene's document is never built whole. A file that cannot be read
+    // gives no ids (its load says why).
+    for (const SceneEntry& e : game.scenes) addSceneFileIds(e.path, ids);
     return ids;
 }
 

@@ -1,7 +1,9 @@
 // Game file reading.
 #include "content/game_file.hpp"
 
+#include "content/content_scan.hpp"
 #include "platform/app_services.hpp"
+#include "platform/read_file.hpp"
 
 #include <cstring>
 #include <fstream>
@@ -20,15 +22,20 @@ namespace {
                     describeJson(found));
 }
 
-// The "name" a scene file's JSON gives, else the file's stem.
-std::string sceneName(const std::filesystem::path& file, const Json& j) {
-    if (j.is_object() && j.contains("name") && j["name"].is_string())
-        return j["name"].get<std::string>();
+// A scene file's name when it gives none: its file name without ".scene.json" or ".json".
+std::string fileStem(const std::filesystem::path& file) {
     std::string stem = file.filename().string();
     for (const char* ext : {".scene.json", ".json"})
         if (stem.size() > std::strlen(ext) && stem.ends_with(ext))
             return stem.substr(0, stem.size() - std::strlen(ext));
     return stem;
+}
+
+// The "name" a scene file's JSON gives, else the file's stem.
+std::string sceneName(const std::filesystem::path& file, const Json& j) {
+    if (j.is_object() && j.contains("name") && j["name"].is_string())
+        return j["name"].get<std::string>();
+    return fileStem(file);
 }
 
 // Reads a scene file only as far as its top-level "name": a build list names every scene, and
@@ -157,9 +164,10 @@ GameFile loadGameFile(const std::filesystem::path& path) {
 }
 
 namespace {
-GameFile oneSceneGame(const std::filesystem::path& scenePath, std::string name, Json doc) {
+GameFile oneSceneGame(const std::filesystem::path& scenePath, std::string name, std::string text) {
     GameFile g;
-    g.parsedScene = std::make_shared<Json>(std::move(doc));
+    g.sceneText = std::make_shared<SceneText>();
+    g.sceneText->text = std::move(text);
     g.path = scenePath;
     g.scenes.push_back(SceneEntry{std::move(name), scenePath.string()});
     return g;
@@ -167,10 +175,16 @@ GameFile oneSceneGame(const std::filesystem::path& scenePath, std::string name, 
 } // namespace
 
 GameFile loadContent(const std::filesystem::path& path) {
-    Json j = readJsonFile(path);
+    std::string text;
+    if (auto why = readRegularFile(path, text)) throw LoadError(path.string() + ": " + *why);
+    // A scene file's document is not built here: its load reads the text an object at a time.
+    if (const std::optional<ContentShape> shape = scanContent(text); shape && !shape->gameFile)
+        return oneSceneGame(path, shape->name ? *shape->name : fileStem(path), std::move(text));
+    // A game file, or a fault its parse names.
+    const Json j = parseJsonText(text, path.string());
     if (isGameFile(j)) return parseGameFile(j, path);
     std::string name = sceneName(path, j);
-    return oneSceneGame(path, std::move(name), std::move(j));
+    return oneSceneGame(path, std::move(name), std::move(text));
 }
 
 } // namespace qt

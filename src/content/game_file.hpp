@@ -13,6 +13,12 @@
 
 namespace qt {
 
+/// The text of a scene file, read once; `taken` once its load has it (the memory goes with it).
+struct SceneText {
+    std::string text;
+    bool taken = false;
+};
+
 struct GameFile {
     std::filesystem::path path;
     std::vector<SceneEntry> scenes; // build order; paths resolved against the game file's folder
@@ -20,10 +26,9 @@ struct GameFile {
     std::optional<Vec2> screen;
     std::vector<std::string> qualityLevels;
     std::optional<int> quality;
-    /// A scene file given as the content is parsed once: its document waits here for the first
-    /// load of that scene, which takes it (leaving null behind, so that it is released once the
-    /// scene is built). Shared, as copies of the game file go to the engine's host.
-    std::shared_ptr<Json> parsedScene;
+    /// A scene file given as the content is read once: its text waits here for the first load of
+    /// that scene, which takes it. Shared, as copies of the game file go to the engine's host.
+    std::shared_ptr<SceneText> sceneText;
 };
 
 /// Read a game file. Each scene's name is the top-level "name" its file gives, read without parsing
@@ -35,8 +40,8 @@ GameFile parseGameFile(const Json& j, const std::filesystem::path& path);
 /// Does this JSON look like a game file (it has "scenes") rather than a scene file?
 bool isGameFile(const Json& j);
 
-/// Read a game file, or a scene file as a one-scene build list, with one read of the file.
-/// Throws LoadError.
+/// Read a game file, or a scene file as a one-scene build list, with one read of the file (a
+/// scene file is checked here but parsed only when it loads). Throws LoadError.
 GameFile loadContent(const std::filesystem::path& path);
 
 } // namespace qt

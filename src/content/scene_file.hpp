@@ -1,18 +1,19 @@
 // Scene files: objects, their components with designer-set values, templates and materials.
 //
-// Loading runs in two passes over staged objects: the first creates every object and component
-// (so references can point forward), the second loads the fields and resolves "@id" references by
-// the field's type. Any fault is one LoadError naming the file and the JSON path
-// (/objects/3/components/1/speed), what was expected and what was found; nothing of the scene is
-// kept and the running scene stays.
+// Objects and components are staged first (so references can point forward); fields are loaded
+// once every object exists, "@id" references resolved by the field's type. A load reads the text
+// one top-level object at a time and never holds the whole document. Any fault is one LoadError
+// naming the file and the JSON path (/objects/3/components/1/speed), what was expected and what
+// was found; nothing of the scene is kept and the running scene stays.
 #pragma once
 
 #include "content/game_file.hpp"
 #include "content/json_text.hpp"
 #include "platform/engine.hpp"
 
-#include <set>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace qt {
 
@@ -26,14 +27,15 @@ void buildScene(Engine& engine, const Json& j, const std::string& file, int inde
 class ContentLoader : public SceneLoader {
   public:
     bool load(Engine& engine, int index, const SceneEntry& entry, std::string& error) override;
-    /// Ids of the objects of the last scene loaded (scripts may name them after they are gone).
-    const std::set<std::string>& lastIds() const { return lastIds_; }
-    /// The parsed document of the scene at `path`, for its next load instead of a read.
-    void prime(std::shared_ptr<Json> doc, std::string path);
+    /// Ids of the objects the last scene loaded placed, sorted (scripts may name them after they
+    /// are gone).
+    const std::vector<std::string>& lastIds() const { return lastIds_; }
+    /// The text of the scene at `path`, for its next load instead of a read.
+    void prime(std::shared_ptr<SceneText> text, std::string path);
 
   private:
-    std::set<std::string> lastIds_;
-    std::shared_ptr<Json> primed_;
+    std::vector<std::string> lastIds_;
+    std::shared_ptr<SceneText> primed_;
     std::string primedPath_;
 };
 

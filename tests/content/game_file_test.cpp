@@ -82,8 +82,10 @@ TEST_F(ContentFiles, ASceneGivenAsTheContentIsParsedOnceAndReleasedAfterItsBuild
     std::string error;
     ASSERT_TRUE(e.loadSceneNow(0, error)) << error;
     EXPECT_NE(e.findById("A"), nullptr);
-    // The document went with that build: a second load reads the file again.
-    EXPECT_TRUE(game.parsedScene == nullptr || game.parsedScene->is_null());
+    // The text went with that build: a second load reads the file again.
+    ASSERT_NE(game.sceneText, nullptr);
+    EXPECT_TRUE(game.sceneText->taken);
+    EXPECT_TRUE(game.sceneText->text.empty());
     EXPECT_FALSE(e.loadSceneNow(0, error));
     EXPECT_NE(error.find("cannot read the file"), std::string::npos) << error;
     EXPECT_EQ(e.activeSceneName(), "One");
