@@ -4,6 +4,7 @@
 #include "field_write.hpp"
 #include "script_check.hpp"
 #include "subjects.hpp"
+#include "tap_aim.hpp"
 
 #include "platform/camera.hpp"
 
@@ -187,12 +188,10 @@ class Session {
     Vec2 aim(const Target& t) {
         if (t.id.empty()) return t.point;
         GameObject& o = object(t.id);
-        const Vec3 world = aimPoint(o);
         Engine& e = host_.engine();
         Camera* cam = e.mainCamera();
         if (!cam) throw RunFault{"no camera to aim at @" + t.id};
-        const Vec3 s = cam->worldToScreenPoint(world, e.screenSize());
-        return Vec2(s.x, s.y);
+        return tapAim(e, *cam, o);
     }
 
     void call(const Command& c) {

@@ -251,8 +251,8 @@ void App::updateLayout() {
     const float py = float(drawH) / float(std::max(winH, 1));
     const platform::Insets in = platform::safeInsets();
     LayoutNeeds needs;
-    // The level's box is measured (the browser test reports it) but not yet framed: framed,
-    // the upright touch play of level 1 stops a block short of the beacon in the test browser.
+    // Framed: on an upright phone the level fills the width instead of a strip across the middle.
+    needs.level = levelBox_;
     needs.insets = Vec4(in.left * px, in.top * py, in.right * px, in.bottom * py);
     needs.minTouch = platform::minTouchSize() * std::max(px, py);
     layout_ = layoutScreen(drawW, drawH, engine_->screenSize(), needs);

@@ -3,7 +3,7 @@
 // from outside.
 #include "player/player_app.hpp"
 
-#include "subjects.hpp"
+#include "tap_aim.hpp"
 
 #include "platform/camera.hpp"
 #include "platform/reflect.hpp"
@@ -26,10 +26,8 @@ std::optional<Vec2> App::windowPointOf(const std::string& id) {
         }
     Camera* cam = engine_->mainCamera();
     if (!cam) return std::nullopt;
-    // Blocks are aimed at their walk point, as the runner's tap does.
-    const Vec3 world = runner::aimPoint(*o);
-    const Vec3 s = cam->worldToScreenPoint(world, engine_->screenSize());
-    return windowPointOfScreen(Vec2(s.x, s.y));
+    // Where the runner's tap aims: on the object, clear of its outline.
+    return windowPointOfScreen(runner::tapAim(*engine_, *cam, *o));
 }
 
 std::string App::layoutJson() {

@@ -100,15 +100,20 @@ async function locate(page, id) {
 async function layoutOf(page) {
   return JSON.parse(await page.evaluate(() => Module.ccall('qt_web_layout', 'string', [], [])));
 }
-// Where the level lies on the page and the share of it across or down it takes (reported: the
-// framing that fills an upright phone is not in yet).
-async function reportFraming(page) {
+// The level framed for the page's shape: upright, its box spans at least three quarters of the
+// page's width, on its side three quarters of the height, and it lies inside the page.
+async function checkFraming(page) {
   const { level } = await layoutOf(page);
   const { width, height } = page.viewport();
   if (!level) throw new Error('no level box');
-  const [, , w, h] = level;
-  const share = Math.max(w / width, h / height);
-  console.log(`  level box ${level.map(Math.round)} on ${width}x${height}: ${Math.round(share * 100)}%`);
+  const [x, y, w, h] = level;
+  const upright = height > width;
+  const share = upright ? w / width : h / height;
+  const box = level.map(Math.round).join(',');
+  console.log(`  level box ${box} on ${width}x${height}: ${Math.round(share * 100)}% of the ${upright ? 'width' : 'height'}`);
+  if (share < 0.75) throw new Error(`the level's box ${box} takes ${Math.round(share * 100)}% of the page's ${upright ? 'width' : 'height'}, under 75%`);
+  if (x < -0.5 || y < -0.5 || x + w > width + 0.5 || y + h > height + 0.5)
+    throw new Error(`the level's box ${box} is not inside the ${width}x${height} page`);
 }
 // Every touch target on the page is at least a fingertip (44 CSS pixels) each way.
 async function checkTargets(page, what) {
@@ -177,7 +182,7 @@ async function playLevel1(page, name) {
   await waitScene(page, 'level_1', 10000);
   await pause(500);
   await shot(page, `${name}-level_1`);
-  await reportFraming(page);
+  await checkFraming(page);
   await checkTargets(page, `level 1 (${name})`);
   const ms = await page.evaluate(() => Module.ccall('qt_web_frame_ms', 'number', [], []));
   const fps = await page.evaluate(() => new Promise((r) => {
