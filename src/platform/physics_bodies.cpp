@@ -267,11 +267,21 @@ void PhysicsSpace::placeStandIns(float dt) {
             Vec3(kStandInReach) + glm::abs(toVec(rb.body->getLinearVelocity())) * (2 * dt);
         const Aabb near{toVec(mn) - reach, toVec(mx) + reach};
         auto solid = [](const Collider& c) { return c.body()->group == kSolid; };
+        fresh.clear();
         tree.query(near, solid, [&](Collider& c) {
             Collider::Body& b = c.body_;
-            if (b.standIn < 0) addStandIn(c);
+            if (b.standIn < 0) {
+                fresh.push_back(&c);
+                return;
+            }
             standIns[std::size_t(b.standIn)]->lastNear = stepCount;
         });
+        // New stand-ins join Bullet in creation order: the order the tree visits its leaves in
+        // is no part of a level, and Bullet's results depend on the order of its objects.
+        std::sort(fresh.begin(), fresh.end(), [](const Collider* x, const Collider* y) {
+            return x->sequence() < y->sequence();
+        });
+        for (Collider* c : fresh) addStandIn(*c);
     }
     for (std::size_t i = standIns.size(); i-- > 0;)
         if (standIns[i]->lastNear + kStandInKeep < stepCount) releaseStandIn(*standIns[i]->owner);

@@ -146,6 +146,10 @@ void PhysicsSpace::syncColliders() {
     if (pending.size() > colliders.size() / 8) {
         // Most of the level (a scene that just joined): a walk of the list beats a sort.
         const std::size_t n = colliders.size();
+        // Room ahead for everything queued: grown push by push, a level's join would copy
+        // these lists over and over.
+        moved.reserve(moved.size() + pending.size());
+        tree.reserveLoose(pending.size());
         for (std::size_t i = 0; i < n; ++i) {
             // Each collider leads to its object and transform elsewhere on the heap: ask for
             // them ahead, as the frame's tick loop does.

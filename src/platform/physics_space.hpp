@@ -77,6 +77,8 @@ bool touches(const Collider::Body& a, const Collider::Body& b);
 class ColliderTree {
   public:
     void insert(Collider& c);
+    /// Room for `n` more colliders joining before the next build.
+    void reserveLoose(std::size_t n) { loose_.reserve(loose_.size() + n); }
     void erase(Collider& c);
     /// After `c` moved (its body holds the new placement).
     void moved(Collider& c);
@@ -99,9 +101,13 @@ class ColliderTree {
         std::int32_t first; // leaf: first item; inner: first child (the second follows it)
         std::int32_t count; // leaf: number of items; inner: 0
     };
-    std::int32_t build(std::vector<std::int32_t>& order, std::vector<Aabb>& boxes,
-                       const std::vector<std::uint64_t>& seqs, std::int32_t lo, std::int32_t hi,
-                       std::int32_t at, const std::vector<Collider*>& all);
+    struct BuildItem {
+        Aabb box;
+        Vec3 centre; // twice the centre: min + max
+        std::uint64_t sequence;
+        Collider* collider;
+    };
+    Aabb build(BuildItem* items, std::int32_t n, std::int32_t at);
     static bool rayMeets(const Node& n, const glm::dvec3& o, const glm::dvec3& inv, double limit);
     /// Calls `f(Collider&)` for every collider in a leaf reached through nodes that pass
     /// `meets(const Node&)`, and for every loose one.
@@ -196,6 +202,7 @@ struct PhysicsSpace {
     ColliderTree tree;
     OverlapBook book;
     std::vector<std::unique_ptr<StandIn>> standIns;
+    std::vector<Collider*> fresh; // solids that come near a body this step (a working list)
     std::uint64_t stepCount = 0;
     std::size_t triggersInWorld = 0;
     bool capRefused = false; // a step refused overlaps for the cap since the last report

@@ -89,90 +89,70 @@ void ColliderTree::clear() {
 }
 
 void ColliderTree::rebuild(const std::vector<Collider*>& all) {
-    std::vector<Collider*> in;
-    in.reserve(all.size());
-    for (Collider* c : all)
-        if (c->body()->inWorld()) in.push_back(c);
     clear();
+    // Everything the build reads sits in one array, so that splitting 20,000 colliders moves
+    // entries within it instead of fetching each collider from wherever it is on the heap.
+    std::vector<BuildItem> in;
+    in.reserve(all.size());
+    for (Collider* c : all) {
+        const Collider::Body& b = *c->body();
+        if (!b.inWorld()) continue;
+        const Aabb box = boundsOf(b);
+        in.push_back({box, box.min + box.max, c->sequence(), c});
+    }
     if (in.empty()) return;
-    std::vector<Aabb> boxes;
-    boxes.reserve(in.size());
-    for (Collider* c : in) boxes.push_back(boundsOf(*c->body()));
-    // Ties of the split are broken by creation order, read here once: the comparisons would
-    // otherwise fetch every collider from wherever it sits on the heap.
-    std::vector<std::uint64_t> seqs;
-    seqs.reserve(in.size());
-    for (Collider* c : in) seqs.push_back(c->sequence());
-    std::vector<std::int32_t> order(in.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = std::int32_t(i);
-    // A balanced tree with leaves of up to kLeafSize has fewer than 2n / kLeafSize + 1 nodes.
+    // Every split leaves whole leaves on its left: the tree has the fewest leaves, and exactly
+    // 2 leaves - 1 nodes.
     const std::size_t leaves = (in.size() + kLeafSize - 1) / kLeafSize;
-    nodes_.reserve(2 * leaves);
-    parents_.reserve(2 * leaves);
+    nodes_.reserve(2 * leaves - 1);
+    parents_.reserve(2 * leaves - 1);
     items_.reserve(in.size());
     nodes_.push_back({});
     parents_.push_back(-1);
-    build(order, boxes, seqs, 0, std::int32_t(in.size()), 0, in);
-    nodes_.shrink_to_fit();
-    parents_.shrink_to_fit();
+    build(in.data(), std::int32_t(in.size()), 0);
     live_ = items_.size();
-    for (const Node& n : nodes_)
-        if (n.count > 0) builtExtent_ += double(extent(Aabb{n.min, n.max}));
 }
 
-// Fills node `at` with the colliders order[lo, hi).
-std::int32_t ColliderTree::build(std::vector<std::int32_t>& order, std::vector<Aabb>& boxes,
-                                 const std::vector<std::uint64_t>& seqs, std::int32_t lo,
-                                 std::int32_t hi, std::int32_t at,
-                                 const std::vector<Collider*>& all) {
-    Aabb box = boxes[std::size_t(order[std::size_t(lo)])];
-    for (std::int32_t i = lo + 1; i < hi; ++i)
-        box = unite(box, boxes[std::size_t(order[std::size_t(i)])]);
-    nodes_[std::size_t(at)].min = box.min;
-    nodes_[std::size_t(at)].max = box.max;
-    if (hi - lo <= kLeafSize) {
-        nodes_[std::size_t(at)].first = std::int32_t(items_.size());
-        nodes_[std::size_t(at)].count = hi - lo;
-        for (std::int32_t i = lo; i < hi; ++i) {
-            Collider* c = all[std::size_t(order[std::size_t(i)])];
-            c->body()->item = std::int32_t(items_.size());
-            c->body()->leaf = at;
-            items_.push_back(c);
+// Fills node `at` with the colliders items[0, n) and returns its bounds.
+Aabb ColliderTree::build(BuildItem* items, std::int32_t n, std::int32_t at) {
+    if (n <= kLeafSize) {
+        Aabb box = items[0].box;
+        for (std::int32_t i = 1; i < n; ++i) box = unite(box, items[i].box);
+        Node& leaf = nodes_[std::size_t(at)];
+        leaf = Node{box.min, box.max, std::int32_t(items_.size()), n};
+        for (std::int32_t i = 0; i < n; ++i) {
+            Collider::Body& b = *items[i].collider->body();
+            b.item = std::int32_t(items_.size());
+            b.leaf = at;
+            items_.push_back(items[i].collider);
         }
-        return at;
+        builtExtent_ += double(extent(box));
+        return box;
     }
-    // Split at the median of the centres along the widest spread of centres; ties fall to the
-    // creation order, so the tree (and with it every answer) does not depend on the input order.
-    Vec3 cmin(INFINITY), cmax(-INFINITY);
-    for (std::int32_t i = lo; i < hi; ++i) {
-        const Aabb& b = boxes[std::size_t(order[std::size_t(i)])];
-        const Vec3 mid = (b.min + b.max) * 0.5f;
-        cmin = glm::min(cmin, mid);
-        cmax = glm::max(cmax, mid);
+    // Split along the widest spread of centres, near the median: the left side takes half the
+    // leaves, each full. Ties fall to the creation order, so the tree (and with it every answer)
+    // does not depend on the input order.
+    Vec3 cmin = items[0].centre, cmax = items[0].centre;
+    for (std::int32_t i = 1; i < n; ++i) {
+        cmin = glm::min(cmin, items[i].centre);
+        cmax = glm::max(cmax, items[i].centre);
     }
     const Vec3 spread = cmax - cmin;
     const int axis =
         spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-    const std::int32_t mid = lo + (hi - lo) / 2;
-    std::nth_element(order.begin() + lo, order.begin() + mid, order.begin() + hi,
-                     [&](std::int32_t x, std::int32_t y) {
-                         const float cx =
-                             boxes[std::size_t(x)].min[axis] + boxes[std::size_t(x)].max[axis];
-                         const float cy =
-                             boxes[std::size_t(y)].min[axis] + boxes[std::size_t(y)].max[axis];
-                         if (cx != cy) return cx < cy;
-                         return seqs[std::size_t(x)] < seqs[std::size_t(y)];
-                     });
+    const std::int32_t mid = (n + kLeafSize - 1) / kLeafSize / 2 * kLeafSize;
+    std::nth_element(items, items + mid, items + n, [axis](const BuildItem& x, const BuildItem& y) {
+        if (x.centre[axis] != y.centre[axis]) return x.centre[axis] < y.centre[axis];
+        return x.sequence < y.sequence;
+    });
     const std::int32_t first = std::int32_t(nodes_.size());
     nodes_.push_back({});
     nodes_.push_back({});
     parents_.push_back(at);
     parents_.push_back(at);
-    nodes_[std::size_t(at)].first = first;
-    nodes_[std::size_t(at)].count = 0;
-    build(order, boxes, seqs, lo, mid, first, all);
-    build(order, boxes, seqs, mid, hi, first + 1, all);
-    return at;
+    const Aabb box = unite(build(items, mid, first), build(items + mid, n - mid, first + 1));
+    nodes_[std::size_t(at)] = Node{box.min, box.max, first, 0};
+    return box;
 }
 
 bool ColliderTree::rayMeets(const Node& n, const glm::dvec3& o, const glm::dvec3& inv,
