@@ -182,11 +182,51 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
     // A solid mover looks only for triggers that stayed: its pairs with triggers that moved are
     // looked at from their side. Once a whole level has joined (every trigger moved), solids need
     // not look at all.
-    std::size_t movedTriggers = 0;
-    for (const Collider* m : moved)
+    std::size_t movedTriggers = 0, movedInWorld = 0;
+    for (const Collider* m : moved) {
+        movedInWorld += std::size_t(m->body_.inWorld());
         if (m->body_.inWorld() && m->body_.trigger) ++movedTriggers;
+    }
     const bool stillTriggers = triggersInWorld > movedTriggers;
+    const std::vector<ColliderTree::BuildItem>& built = tree.built();
+    const bool joined = book.count == 0 && !built.empty() && movedInWorld == built.size();
+    if (joined) {
+        // Everything in the world moved (a level joined) and the tree was just built from it,
+        // and nothing overlaps yet: each trigger looks for its pairs in the build's own boxes.
+        // The pairs and the order of checks are those of the loop below.
+        begins.reserve(built.size() / 2);
+        for (std::size_t i = 0; i < built.size(); ++i) {
+            const ColliderTree::BuildItem& t = built[i];
+            if (!t.trigger) continue;
+            if (!roomFor()) {
+                capRefused = true;
+                continue;
+            }
+            const Collider::Body& tb = t.collider->body_;
+            tree.queryItems(t.box, [&](std::int32_t j) {
+                const ColliderTree::BuildItem& o = built[std::size_t(j)];
+                if (std::size_t(j) == i || (o.trigger && o.sequence < t.sequence) ||
+                    !overlap(t.box, o.box))
+                    return;
+                int touching = -1;
+                auto consider = [&](const ColliderTree::BuildItem& trigger,
+                                    const ColliderTree::BuildItem& other) {
+                    if (!roomFor()) {
+                        capRefused = true;
+                        return;
+                    }
+                    if (touching < 0) touching = touches(tb, o.collider->body_) ? 1 : 0;
+                    if (touching == 1)
+                        begins.push_back({trigger.sequence, other.sequence, trigger.collider,
+                                          other.collider, -1});
+                };
+                consider(t, o);
+                if (o.trigger) consider(o, t);
+            });
+        }
+    }
     for (Collider* m : moved) {
+        if (joined) break; // looked at above
         const Collider::Body& mb = m->body_;
         if (!mb.inWorld() || (!mb.trigger && !stillTriggers)) continue;
         asTrigger.clear();

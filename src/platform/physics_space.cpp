@@ -304,6 +304,7 @@ std::vector<OverlapEvent> PhysicsSpace::step(float dt) {
     // the pair of a stand-in and a body that sleeps too.
     for (Collider* c : moved) c->body_.moved = -1;
     moved.clear();
+    tree.releaseBuilt();
     for (const auto& s : standIns) s->object.forceActivationState(ISLAND_SLEEPING);
     if (moved.capacity() > 1024) release(moved); // a whole level joined in one step
     return events;

@@ -87,6 +87,23 @@ class ColliderTree {
     void rebuild(const std::vector<Collider*>& all);
     void clear();
 
+    /// What the last build read of each collider, in leaf order (entry i is item i).
+    struct BuildItem {
+        Aabb box;
+        bool trigger = false; // its role in the world
+        std::uint64_t sequence = 0;
+        Collider* collider = nullptr;
+    };
+    /// The last build's items while no collider joined, moved or left since (else empty): a
+    /// whole level that joined at once finds its overlaps from these, without a look at each
+    /// collider's body.
+    const std::vector<BuildItem>& built() const { return built_; }
+    /// Give the build's items back (the step is over).
+    void releaseBuilt() { release(built_); }
+    /// Calls `f(std::int32_t item)` for every item of a leaf whose bounds overlap `box`.
+    /// Precondition: built() is not empty (so that no collider waits in the loose list).
+    template <class F> void queryItems(const Aabb& box, F&& f) const;
+
     /// Calls `f(Collider&)` for every collider that passes `want(const Collider&)` (asked first,
     /// as it is cheaper than the bounds) and whose bounds overlap `box`.
     template <class W, class F> void query(const Aabb& box, W&& want, F&& f) const;
@@ -101,22 +118,24 @@ class ColliderTree {
         std::int32_t first; // leaf: first item; inner: first child (the second follows it)
         std::int32_t count; // leaf: number of items; inner: 0
     };
-    struct BuildItem {
-        Aabb box;
-        Vec3 centre; // twice the centre: min + max
-        std::uint64_t sequence;
-        Collider* collider;
+    struct SplitKey {
+        std::uint64_t order; // along the axis of the split at hand, then creation order
+        Vec3 centre;         // twice the centre: min + max
+        std::uint32_t item;  // in built_
     };
-    Aabb build(BuildItem* items, std::int32_t n, std::int32_t at);
+    Aabb build(SplitKey* keys, std::int32_t n, std::int32_t at);
     static bool rayMeets(const Node& n, const glm::dvec3& o, const glm::dvec3& inv, double limit);
     /// Calls `f(Collider&)` for every collider in a leaf reached through nodes that pass
     /// `meets(const Node&)`, and for every loose one.
     template <class M, class F> void walk(M&& meets, F&& f) const;
+    /// Calls `leaf(const Node&)` for every leaf reached through nodes that pass `meets`.
+    template <class M, class L> void walkLeaves(M&& meets, L&& leaf) const;
 
     std::vector<Node> nodes_;
     std::vector<std::int32_t> parents_;
     std::vector<Collider*> items_; // leaf order; nullptr where a collider left since the build
     std::vector<Collider*> loose_; // joined since the build
+    std::vector<BuildItem> built_; // see built()
     std::size_t live_ = 0;         // items that are not null
     double growth_ = 0;            // added to leaf extents (x + y + z) since the build
     double builtExtent_ = 0;       // leaf extents at the build
@@ -271,24 +290,39 @@ inline Quat toQuat(const btQuaternion& q) {
 
 // ---- Tree queries (templates) -------------------------------------------------------------------
 
-template <class M, class F> void ColliderTree::walk(M&& meets, F&& f) const {
-    if (!nodes_.empty()) {
-        std::int32_t stack[64];
-        int top = 0;
-        stack[top++] = 0;
-        while (top > 0) {
-            const Node& n = nodes_[std::size_t(stack[--top])];
-            if (!meets(n)) continue;
-            if (n.count == 0) {
-                stack[top++] = n.first;
-                stack[top++] = n.first + 1;
-                continue;
-            }
-            for (std::int32_t i = n.first; i < n.first + n.count; ++i)
-                if (Collider* c = items_[std::size_t(i)]) f(*c);
+template <class M, class L> void ColliderTree::walkLeaves(M&& meets, L&& leaf) const {
+    if (nodes_.empty()) return;
+    std::int32_t stack[64];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const Node& n = nodes_[std::size_t(stack[--top])];
+        if (!meets(n)) continue;
+        if (n.count == 0) {
+            stack[top++] = n.first;
+            stack[top++] = n.first + 1;
+            continue;
         }
+        leaf(n);
     }
+}
+
+template <class M, class F> void ColliderTree::walk(M&& meets, F&& f) const {
+    walkLeaves(meets, [&](const Node& n) {
+        for (std::int32_t i = n.first; i < n.first + n.count; ++i)
+            if (Collider* c = items_[std::size_t(i)]) f(*c);
+    });
     for (Collider* c : loose_) f(*c);
+}
+
+template <class F> void ColliderTree::queryItems(const Aabb& box, F&& f) const {
+    walkLeaves(
+        [&](const Node& n) {
+            return overlap(box, Aabb{n.min, n.max});
+        },
+        [&](const Node& leaf) {
+            for (std::int32_t i = leaf.first; i < leaf.first + leaf.count; ++i) f(i);
+        });
 }
 
 template <class F> void OverlapBook::forEachOf(const Collider& c, F&& f) const {

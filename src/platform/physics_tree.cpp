@@ -4,6 +4,7 @@
 #include "platform/physics_space.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace qt::detail {
 
@@ -17,6 +18,12 @@ float extent(const Aabb& a) {
     const Vec3 d = a.max - a.min;
     return d.x + d.y + d.z;
 }
+// The bits of a float, as an unsigned number in the float's order (-0 just below +0).
+std::uint32_t orderedBits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : u | 0x80000000u;
+}
 bool contains(const Aabb& outer, const Aabb& inner) {
     return glm::all(glm::lessThanEqual(outer.min, inner.min)) &&
            glm::all(glm::greaterThanEqual(outer.max, inner.max));
@@ -24,6 +31,7 @@ bool contains(const Aabb& outer, const Aabb& inner) {
 } // namespace
 
 void ColliderTree::insert(Collider& c) {
+    if (!built_.empty()) releaseBuilt();
     Collider::Body& b = *c.body();
     b.item = -2 - std::int32_t(loose_.size());
     b.leaf = -1;
@@ -31,6 +39,7 @@ void ColliderTree::insert(Collider& c) {
 }
 
 void ColliderTree::erase(Collider& c) {
+    if (!built_.empty()) releaseBuilt();
     Collider::Body& b = *c.body();
     if (b.item >= 0) {
         items_[std::size_t(b.item)] = nullptr;
@@ -47,6 +56,7 @@ void ColliderTree::erase(Collider& c) {
 }
 
 void ColliderTree::moved(Collider& c) {
+    if (!built_.empty()) releaseBuilt();
     const Collider::Body& b = *c.body();
     if (b.item < 0) return; // loose colliders are looked at one by one anyway
     Aabb box = boundsOf(b);
@@ -83,6 +93,7 @@ void ColliderTree::clear() {
     release(parents_);
     release(items_);
     release(loose_);
+    release(built_);
     live_ = 0;
     growth_ = 0;
     builtExtent_ = 0;
@@ -90,17 +101,23 @@ void ColliderTree::clear() {
 
 void ColliderTree::rebuild(const std::vector<Collider*>& all) {
     clear();
-    // Everything the build reads sits in one array, so that splitting 20,000 colliders moves
-    // entries within it instead of fetching each collider from wherever it is on the heap.
-    std::vector<BuildItem> in;
+    // What the build reads of each collider is read once, into one array: the splits then work
+    // on a compact key array instead of fetching colliders from all over the heap.
+    std::vector<BuildItem>& in = built_;
     in.reserve(all.size());
     for (Collider* c : all) {
         const Collider::Body& b = *c->body();
         if (!b.inWorld()) continue;
         const Aabb box = boundsOf(b);
-        in.push_back({box, box.min + box.max, c->sequence(), c});
+        in.push_back({box, b.trigger, c->sequence(), c});
     }
     if (in.empty()) return;
+
+    std::vector<SplitKey> keys(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        keys[i].centre = in[i].box.min + in[i].box.max;
+        keys[i].item = std::uint32_t(i);
+    }
     // Every split leaves whole leaves on its left: the tree has the fewest leaves, and exactly
     // 2 leaves - 1 nodes.
     const std::size_t leaves = (in.size() + kLeafSize - 1) / kLeafSize;
@@ -109,48 +126,58 @@ void ColliderTree::rebuild(const std::vector<Collider*>& all) {
     items_.reserve(in.size());
     nodes_.push_back({});
     parents_.push_back(-1);
-    build(in.data(), std::int32_t(in.size()), 0);
+    build(keys.data(), std::int32_t(keys.size()), 0);
     live_ = items_.size();
+    // The build's items in leaf order, so that item i of the tree is entry i.
+    std::vector<BuildItem> ordered;
+    ordered.reserve(in.size());
+    for (const SplitKey& k : keys) ordered.push_back(in[k.item]);
+    in.swap(ordered);
 }
 
-// Fills node `at` with the colliders items[0, n) and returns its bounds.
-Aabb ColliderTree::build(BuildItem* items, std::int32_t n, std::int32_t at) {
+// Fills node `at` with the items keys[0, n) and returns its bounds.
+Aabb ColliderTree::build(SplitKey* keys, std::int32_t n, std::int32_t at) {
     if (n <= kLeafSize) {
-        Aabb box = items[0].box;
-        for (std::int32_t i = 1; i < n; ++i) box = unite(box, items[i].box);
-        Node& leaf = nodes_[std::size_t(at)];
-        leaf = Node{box.min, box.max, std::int32_t(items_.size()), n};
+        Aabb box = built_[keys[0].item].box;
+        for (std::int32_t i = 1; i < n; ++i) box = unite(box, built_[keys[i].item].box);
+        nodes_[std::size_t(at)] = Node{box.min, box.max, std::int32_t(items_.size()), n};
         for (std::int32_t i = 0; i < n; ++i) {
-            Collider::Body& b = *items[i].collider->body();
-            b.item = std::int32_t(items_.size());
-            b.leaf = at;
-            items_.push_back(items[i].collider);
+            Collider* c = built_[keys[i].item].collider;
+            c->body()->item = std::int32_t(items_.size());
+            c->body()->leaf = at;
+            items_.push_back(c);
         }
         builtExtent_ += double(extent(box));
         return box;
     }
     // Split along the widest spread of centres, near the median: the left side takes half the
-    // leaves, each full. Ties fall to the creation order, so the tree (and with it every answer)
-    // does not depend on the input order.
-    Vec3 cmin = items[0].centre, cmax = items[0].centre;
+    // leaves, each full. Ties fall to the creation order, so the tree does not depend on the
+    // order the colliders came in (answers never depend on the tree: equal hits and new
+    // stand-ins go by creation order).
+    Vec3 cmin = keys[0].centre, cmax = keys[0].centre;
     for (std::int32_t i = 1; i < n; ++i) {
-        cmin = glm::min(cmin, items[i].centre);
-        cmax = glm::max(cmax, items[i].centre);
+        cmin = glm::min(cmin, keys[i].centre);
+        cmax = glm::max(cmax, keys[i].centre);
     }
     const Vec3 spread = cmax - cmin;
     const int axis =
         spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
     const std::int32_t mid = (n + kLeafSize - 1) / kLeafSize / 2 * kLeafSize;
-    std::nth_element(items, items + mid, items + n, [axis](const BuildItem& x, const BuildItem& y) {
-        if (x.centre[axis] != y.centre[axis]) return x.centre[axis] < y.centre[axis];
-        return x.sequence < y.sequence;
-    });
+    // One integer orders each item: a grid's items share their centre coordinates by the row,
+    // and comparing two fields at every step would cost more than the selection itself.
+    for (std::int32_t i = 0; i < n; ++i)
+        keys[i].order = std::uint64_t(orderedBits(keys[i].centre[axis])) << 32 |
+                        std::uint32_t(built_[keys[i].item].sequence);
+    std::nth_element(keys, keys + mid, keys + n,
+                     [](const SplitKey& x, const SplitKey& y) { return x.order < y.order; });
     const std::int32_t first = std::int32_t(nodes_.size());
     nodes_.push_back({});
     nodes_.push_back({});
     parents_.push_back(at);
     parents_.push_back(at);
-    const Aabb box = unite(build(items, mid, first), build(items + mid, n - mid, first + 1));
+    // Left first: the items go to items_ in key order.
+    const Aabb left = build(keys, mid, first);
+    const Aabb box = unite(left, build(keys + mid, n - mid, first + 1));
     nodes_[std::size_t(at)] = Node{box.min, box.max, first, 0};
     return box;
 }

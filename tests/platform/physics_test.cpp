@@ -277,6 +277,63 @@ TEST_F(PhysicsTest, ManyCollidersJoiningMovingAndLeavingKeepOverlapsAndRaysRight
     EXPECT_EQ(e.physics().overlaps().size(), 1u);
 }
 
+TEST_F(PhysicsTest, AWholeSceneJoiningAtOnceBeginsExactlyTheOverlapsThatMovingFinds) {
+    // A crowd of boxes and spheres, triggers and solids, turned, touching, nested and
+    // coincident. Joined in one step, its overlaps are found in bulk; moved as a whole (by
+    // whole units, so that no distance between two of them changes), each pair is looked at
+    // again the ordinary way. Any pair the bulk step missed would then begin, any it made up
+    // would end.
+    struct Shape {
+        Vec3 at, size;
+        float turn;
+        bool sphere, trigger;
+    };
+    std::vector<Shape> shapes;
+    std::uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(n));
+    };
+    for (int i = 0; i < 240; ++i)
+        shapes.push_back({Vec3(next(24), next(24), next(24)) * 0.25f,
+                          Vec3(1 + next(6), 1 + next(6), 1 + next(6)) * 0.25f, 30.0f * next(4),
+                          next(3) == 0, next(2) == 0});
+    shapes.push_back({Vec3(10, 0, 0), Vec3(1), 0, false, true}); // exactly touching faces
+    shapes.push_back({Vec3(11, 0, 0), Vec3(1), 0, false, false});
+    shapes.push_back({Vec3(10, 2, 0), Vec3(1), 0, false, true}); // two coincident triggers
+    shapes.push_back({Vec3(10, 2, 0), Vec3(1), 0, false, true});
+    std::vector<GameObject*> crowd;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const Shape& s = shapes[i];
+        GameObject& o = e.createObject(named("S", int(i)));
+        o.transform().setPosition(s.at);
+        o.transform().setRotation(eulerToQuat(Vec3(0, s.turn, 0)));
+        if (s.sphere) {
+            auto& c = o.addComponent<SphereCollider>();
+            c.radius = s.size.x;
+            c.isTrigger = s.trigger;
+        } else {
+            auto& c = o.addComponent<BoxCollider>();
+            c.size = s.size;
+            c.isTrigger = s.trigger;
+        }
+        crowd.push_back(&o);
+    }
+    const Lines bulk = step();
+    Lines found;
+    for (const auto& [t, o] : e.physics().overlaps())
+        found.push_back("begin " + t->gameObject().name + " " + o->gameObject().name);
+    EXPECT_EQ(bulk, found);
+    EXPECT_GT(found.size(), 1000u); // dense enough for the comparison to mean something
+    for (const char* p : {"begin S240 S241", "begin S242 S243", "begin S243 S242"})
+        EXPECT_NE(std::find(found.begin(), found.end(), p), found.end()) << p;
+    for (Vec3 by : {Vec3(100, 0, 0), Vec3(-100, 0, 0)}) {
+        for (GameObject* o : crowd) o->transform().setPosition(o->transform().position() + by);
+        EXPECT_EQ(step(), Lines{});
+    }
+    EXPECT_EQ(e.physics().overlaps().size(), found.size());
+}
+
 // ---- Ray casts ----------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, RayCastHonoursLengthTriggersAndLayerTwo) {
