@@ -1,4 +1,4 @@
-// UI drawing and pointer handling.
+// UI drawing and pointer handling, on the placement UiPlacement works out.
 #include "player/ui_layer.hpp"
 
 #include "player/gl_renderer.hpp"
@@ -19,13 +19,6 @@ namespace {
 
 bool inside(Vec4 r, Vec2 p) {
     return p.x >= r.x && p.x < r.x + r.z && p.y >= r.y && p.y < r.y + r.w;
-}
-
-// Pointer targets: what a designer puts down to be clicked or to block clicks. Text is not one,
-// so a label on a button leaves the click to the button.
-bool takesPointer(const UiElement* u) {
-    return dynamic_cast<const Button*>(u) || dynamic_cast<const Image*>(u) ||
-           dynamic_cast<const Slider*>(u) || dynamic_cast<const Dropdown*>(u);
 }
 
 Color shade(Color c, float f) {
@@ -51,186 +44,15 @@ float dropdownTextSize(const Dropdown& d) {
 const Color kLight(0.93f, 0.92f, 0.89f, 1.0f);
 const Color kInk(0.16f, 0.17f, 0.2f, 1.0f);
 
-bool spans(Vec4 r, Vec2 ref) {
-    return (r.x <= 40 && r.x + r.z >= ref.x - 40) || (r.y <= 40 && r.y + r.w >= ref.y - 40);
-}
-
-Vec4 unite(Vec4 a, Vec4 b) {
-    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    return Vec4(x0, y0, std::max(a.x + a.z, b.x + b.z) - x0, std::max(a.y + a.w, b.y + b.w) - y0);
-}
-
-bool sameRect(Vec4 a, Vec4 b) {
-    return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f &&
-           std::abs(a.z - b.z) < 0.01f && std::abs(a.w - b.w) < 0.01f;
-}
-
-bool handlesPointer(const GameObject& o) {
-    for (const auto& c : o.components())
-        if (dynamic_cast<Button*>(c.get()) || dynamic_cast<Slider*>(c.get()) ||
-            dynamic_cast<Dropdown*>(c.get()) || dynamic_cast<Behaviour*>(c.get()))
-            return true;
-    return false;
-}
-
-// Grows the span [lo, lo + size) to `need`, half on each side, but no nearer than half the way to
-// a neighbour on either side (`roomLo`, `roomHi`); what one side cannot take goes to the other.
-void growSpan(float& lo, float& size, float need, float roomLo, float roomHi) {
-    const float more = need - size;
-    if (more <= 0) return;
-    float down = std::min(more * 0.5f, roomLo), up = std::min(more * 0.5f, roomHi);
-    down = std::min(roomLo, more - up);
-    up = std::min(roomHi, more - down);
-    lo -= std::max(down, 0.0f);
-    size += std::max(down, 0.0f) + std::max(up, 0.0f);
-}
-
-// Panels and touch targets are found again each frame: kept between frames, they would hold
-// objects a scene change destroyed.
-void visitAll(const Transform& t, std::vector<const UiElement*>& out) {
-    GameObject& o = t.gameObject();
-    if (!o.activeSelf()) return;
-    for (const auto& c : o.components())
-        if (auto* u = dynamic_cast<const UiElement*>(c.get()); u && u->enabled) out.push_back(u);
-    for (const Transform* ch : t.children()) visitAll(*ch, out);
-}
-
 } // namespace
 
 void UiLayer::setLayout(const ScreenLayout& l, Engine& e) {
     layout_ = l;
-    panelOf_.clear();
-    grown_.clear();
-    const Vec2 ref = l.reference;
-    const float margin = 8.0f;
-    // Panels: placed as a whole by their box, scaled down to fit the safe area, or up until
-    // their smallest touch target is a fingertip wide (never past the safe area).
-    for (const Transform* root : e.roots()) {
-        if (root->children().empty() || !root->gameObject().activeSelf()) continue;
-        std::vector<const UiElement*> members;
-        for (const Transform* ch : root->children()) visitAll(*ch, members);
-        std::optional<Vec4> box;
-        float smallest = 1e30f;
-        for (const UiElement* u : members) {
-            if (spans(u->rect, ref)) continue;
-            box = box ? unite(*box, u->rect) : u->rect;
-            if (takesPointer(u) && handlesPointer(u->gameObject()))
-                smallest = std::min({smallest, u->rect.z, u->rect.w});
-        }
-        if (!box || box->z <= 0 || box->w <= 0) continue;
-        const Vec4 at = l.place(*box, false);
-        const float fits =
-            std::min((l.safe.z - 2 * margin) / box->z, (l.safe.w - 2 * margin) / box->w);
-        const float wants = smallest < 1e29f && l.minTouch > 0 ? l.minTouch / smallest : 1.0f;
-        const float k = std::max(std::min(std::max(1.0f, wants), fits), 0.05f);
-        Vec2 size = Vec2(box->z, box->w) * k;
-        Vec2 origin = Vec2(at.x + at.z * 0.5f, at.y + at.w * 0.5f) - size * 0.5f;
-        const Vec2 lo(l.safe.x + margin, l.safe.y + margin);
-        const Vec2 hi = Vec2(l.safe.x + l.safe.z, l.safe.y + l.safe.w) - size - margin;
-        origin = Vec2(std::clamp(origin.x, lo.x, std::max(lo.x, hi.x)),
-                      std::clamp(origin.y, lo.y, std::max(lo.y, hi.y)));
-        if (k == 1.0f && sameRect(Vec4(origin, size), at)) origin = Vec2(at.x, at.y);
-        for (const UiElement* u : members)
-            panelOf_[&u->gameObject()] = Panel{*box, Vec4(origin, size), k};
-    }
-    if (l.minTouch <= 0) return;
-    // Touch targets smaller than a fingertip grow round their centre, as far as their
-    // neighbours leave room.
-    std::vector<std::pair<const GameObject*, Vec4>> boxes;
-    for (const Entry& en : collect(e)) {
-        if (!handlesPointer(*en.object)) continue;
-        std::optional<Vec4> b;
-        for (const UiElement* u : en.elements)
-            if (takesPointer(u)) b = b ? unite(*b, placedInPanel(*u)) : placedInPanel(*u);
-        if (b && !spans(*b, l.uiSize)) boxes.emplace_back(en.object, *b);
-    }
-    for (const auto& [object, b] : boxes) {
-        if (b.z >= l.minTouch && b.w >= l.minTouch) continue;
-        float left = 1e30f, right = 1e30f, below = 1e30f, above = 1e30f;
-        const float need = l.minTouch;
-        for (const auto& [other, o] : boxes) {
-            if (other == object) continue;
-            const bool rowsMeet =
-                o.y < b.y + std::max(b.w, need) && b.y + b.w > o.y - need && o.y + o.w > b.y - need;
-            const bool columnsMeet = o.x < b.x + b.z + need && o.x + o.z > b.x - need;
-            if (rowsMeet && o.x >= b.x + b.z) right = std::min(right, (o.x - b.x - b.z) * 0.5f);
-            if (rowsMeet && o.x + o.z <= b.x) left = std::min(left, (b.x - o.x - o.z) * 0.5f);
-            if (columnsMeet && o.y >= b.y + b.w) above = std::min(above, (o.y - b.y - b.w) * 0.5f);
-            if (columnsMeet && o.y + o.w <= b.y) below = std::min(below, (b.y - o.y - o.w) * 0.5f);
-        }
-        Vec4 g = b;
-        growSpan(g.x, g.z, need, left, right);
-        growSpan(g.y, g.w, need, below, above);
-        grown_[object] = {b, g};
-    }
-}
-
-Vec4 UiLayer::placedInPanel(const UiElement& u) const {
-    const auto p = panelOf_.find(&u.gameObject());
-    if (p == panelOf_.end() || spans(u.rect, layout_.reference))
-        return layout_.place(u.rect, dynamic_cast<const Text*>(&u) != nullptr);
-    const Panel& pn = p->second;
-    return Vec4(pn.to.x + (u.rect.x - pn.from.x) * pn.scale,
-                pn.to.y + (u.rect.y - pn.from.y) * pn.scale, u.rect.z * pn.scale,
-                u.rect.w * pn.scale);
-}
-
-Vec4 UiLayer::placed(const UiElement& u) const {
-    const Vec4 base = placedInPanel(u);
-    const auto g = grown_.find(&u.gameObject());
-    // The target's face and label grow with it: what shows is what takes the finger.
-    if (g != grown_.end() && sameRect(base, g->second.first)) return g->second.second;
-    return base;
-}
-
-float UiLayer::scaleOf(const UiElement& u) const {
-    const auto p = panelOf_.find(&u.gameObject());
-    return p == panelOf_.end() || spans(u.rect, layout_.reference) ? 1.0f : p->second.scale;
+    placement_.update(l, e, collect(e));
 }
 
 GameObject* UiLayer::hit(Engine& e, Vec2 p) const {
-    const auto entries = collect(e);
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        for (const UiElement* u : it->elements)
-            if (takesPointer(u) && inside(placed(*u), p)) return it->object;
-    return nullptr;
-}
-
-std::vector<UiLayer::Target> UiLayer::targets(Engine& e) const {
-    std::vector<Target> out;
-    for (const Entry& en : collect(e)) {
-        bool handles = false;
-        for (const auto& c : en.object->components())
-            handles = handles || dynamic_cast<Button*>(c.get()) || dynamic_cast<Slider*>(c.get()) ||
-                      dynamic_cast<Dropdown*>(c.get()) || dynamic_cast<Behaviour*>(c.get());
-        if (!handles) continue;
-        std::optional<Vec4> box;
-        for (const UiElement* u : en.elements) {
-            if (!takesPointer(u)) continue;
-            const Vec4 r = placed(*u);
-            if (!box) {
-                box = r;
-                continue;
-            }
-            const float x0 = std::min(box->x, r.x), y0 = std::min(box->y, r.y);
-            box = Vec4(x0, y0, std::max(box->x + box->z, r.x + r.z) - x0,
-                       std::max(box->y + box->w, r.y + r.w) - y0);
-        }
-        if (box) out.push_back({en.object, *box});
-    }
-    return out;
-}
-
-GameObject* UiLayer::handlerFor(GameObject* o) const {
-    for (GameObject* at = o; at;) {
-        for (const auto& c : at->components())
-            if (dynamic_cast<Button*>(c.get()) || dynamic_cast<Slider*>(c.get()) ||
-                dynamic_cast<Dropdown*>(c.get()) || dynamic_cast<Behaviour*>(c.get()))
-                return at;
-        Transform* parent = at->transform().parent();
-        at = parent ? &parent->gameObject() : nullptr;
-    }
-    return o;
+    return placement_.hit(collect(e), p);
 }
 
 int UiLayer::dropdownOption(const Dropdown& d, Vec2 p) const {
@@ -252,7 +74,7 @@ bool UiLayer::pointer(Engine& e, Vec2 p, bool held) {
     wasHeld_ = held;
 
     GameObject* under = hit(e, p);
-    GameObject* target = under ? handlerFor(under) : nullptr;
+    GameObject* target = under ? handlerOf(under) : nullptr;
     if (Dropdown* d = open_.get(); d && dropdownOption(*d, p) >= 0) target = &d->gameObject();
     if (target != hovered_.get()) {
         if (GameObject* old = hovered_.get()) e.queueUiEvent(*old, UiEvent::HoverOut);
@@ -306,6 +128,7 @@ void UiLayer::reset() {
 
 void UiLayer::draw(Renderer& r, Engine& e) const {
     for (const Entry& en : collect(e)) {
+        if (placement_.setAside(*en.object)) continue;
         const Button* button = en.object->getComponent<Button>();
         for (const UiElement* u : en.elements) {
             if (auto* img = dynamic_cast<const Image*>(u)) {

@@ -7,13 +7,12 @@
 
 #include "player/frame/ui_list.hpp"
 #include "player/screen_layout.hpp"
+#include "player/ui_placement.hpp"
 
 #include "platform/math.hpp"
 #include "platform/ref.hpp"
 
 #include <span>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace qt {
@@ -30,13 +29,13 @@ class Renderer;
 
 class UiLayer {
   public:
-    /// The window's layout for this frame (before pointer and draw): places the panels (a
-    /// top-level object whose children hold UI) as wholes and sizes the touch targets.
+    /// The window's layout for this frame (before pointer and draw): places the UI on it
+    /// (UiPlacement).
     void setLayout(const ScreenLayout& l, Engine& e);
     /// Where an element is on the window, in UI units.
-    Vec4 placed(const UiElement& u) const;
+    Vec4 placed(const UiElement& u) const { return placement_.placed(u); }
     /// How much larger than designed an element is drawn (its panel's scale).
-    float scaleOf(const UiElement& u) const;
+    float scaleOf(const UiElement& u) const { return placement_.scaleOf(u); }
     /// Feed the pointer (UI units, origin bottom left). Returns true while the UI owns the
     /// pointer (a press that began on an element, until its release).
     bool pointer(Engine& e, Vec2 p, bool held);
@@ -45,33 +44,21 @@ class UiLayer {
     void reset();
     /// The element under `p` that takes pointer events, or nullptr.
     GameObject* hit(Engine& e, Vec2 p) const;
-    /// What a finger can press: every active object with a button, slider, dropdown or script
-    /// on a pointer-taking element, with the box (UI units) that takes its presses.
-    struct Target {
-        GameObject* object;
-        Vec4 box;
-    };
-    std::vector<Target> targets(Engine& e) const;
+    /// What a finger can press: every shown object with a button, slider, dropdown or script
+    /// on a pointer-taking element that nothing covers, with the box (UI units) that takes its
+    /// presses.
+    using Target = UiPlacement::Target;
+    std::vector<Target> targets(Engine& e) const { return placement_.targets(collect(e)); }
 
   private:
     using Entry = UiList::Entry;
     /// The shown UI, from a list kept between frames (valid until the next call).
     std::span<const Entry> collect(Engine& e) const { return list_.collect(e); }
-    GameObject* handlerFor(GameObject* o) const;
     int dropdownOption(const Dropdown& d, Vec2 p) const;
     void setSlider(Engine& e, Slider& s, float x) const;
 
-    /// Where an element goes before touch targets grow: by itself, or with its panel.
-    Vec4 placedInPanel(const UiElement& u) const;
-
-    // A panel's designed box (reference pixels) and where it goes (UI units).
-    struct Panel {
-        Vec4 from, to;
-        float scale = 1;
-    };
     ScreenLayout layout_;
-    std::unordered_map<const GameObject*, Panel> panelOf_; // member object → its panel
-    std::unordered_map<const GameObject*, std::pair<Vec4, Vec4>> grown_; // target: base → grown
+    UiPlacement placement_;
     Ref<GameObject> hovered_, pressed_;
     Ref<Slider> dragging_;
     Ref<Dropdown> open_;

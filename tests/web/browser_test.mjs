@@ -125,6 +125,71 @@ async function checkTargets(page, what) {
   if (small.length)
     throw new Error(`under 44 CSS px on ${what}: ${small.map((t) => `${t.id} ${t.box.map(Math.round)}`).join('; ')}`);
 }
+// The menu's screens as a player walks them: the main column, each panel it opens (left by its
+// own Back or No), and a level's pause menu; with the ids each screen must offer a finger.
+const mainColumn = ['NewButton', 'ContinueButton', 'ChaptersButton', 'SettingsButton',
+  'AboutButton', 'ControlsButton', 'StudioButton', 'ExitButton'];
+const menuPanels = [
+  { open: 'ChaptersButton', back: 'ChapterBack', shows: ['Ch1', 'Ch2', 'Ch3'] },
+  { open: 'SettingsButton', back: 'SettingsBack', shows: ['VolumeSlider', 'QualityDropdown'] },
+  { open: 'AboutButton', back: 'AboutBack', shows: [] },
+  { open: 'ControlsButton', back: 'ControlsBack', shows: ['TabTouch', 'TabKeys', 'TabParts'] },
+  { open: 'StudioButton', back: 'StudioBack', shows: ['PhotoButton', 'SocialButton'] },
+  { open: 'ExitButton', back: 'NoButton', shows: ['YesButton'] },
+];
+// One screen's targets: each offered, a fingertip (44 CSS px) each way, inside the safe area
+// (insets: top, right, bottom, left), and none over another.
+async function checkScreen(page, what, shows, [top, right, bottom, left]) {
+  const { targets } = await layoutOf(page);
+  const { width, height } = page.viewport();
+  const faults = [];
+  const ids = new Set(targets.map((t) => t.id));
+  for (const id of shows) if (!ids.has(id)) faults.push(`${id} is not offered`);
+  for (const { id, box: [x, y, w, h] } of targets) {
+    if (w < 43.5 || h < 43.5) faults.push(`${id} is ${w.toFixed(1)}x${h.toFixed(1)}`);
+    if (x < left - 0.5 || y < top - 0.5 || x + w > width - right + 0.5 || y + h > height - bottom + 0.5)
+      faults.push(`${id} at ${[x, y, w, h].map(Math.round)} is outside the safe area`);
+  }
+  const across = (a, b, at, size) => Math.min(a[at] + a[size], b[at] + b[size]) - Math.max(a[at], b[at]);
+  for (let i = 0; i < targets.length; ++i)
+    for (let j = i + 1; j < targets.length; ++j) {
+      const [a, b] = [targets[i].box, targets[j].box];
+      if (across(a, b, 0, 2) > 0.5 && across(a, b, 1, 3) > 0.5) faults.push(`${targets[i].id} overlaps ${targets[j].id}`);
+    }
+  const least = Math.min(...targets.map((t) => Math.min(t.box[2], t.box[3])));
+  console.log(`  ${what}: ${targets.length} targets, the least ${least.toFixed(1)} CSS px`);
+  if (faults.length) throw new Error(`${what}: ${faults.join('; ')}`);
+}
+async function walkMenu(viewport, name, insets = [0, 0, 0, 0]) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openPage(context, viewport);
+    await bootToMenu(page, insets.some((v) => v) ? `?insets=${insets.join(',')}` : '');
+    await checkScreen(page, `${name} menu`, mainColumn, insets);
+    await shot(page, `${name}-menu`);
+    for (const { open, back, shows } of menuPanels) {
+      await tap(page, open);
+      await nextFrames(page);
+      await checkScreen(page, `${name} ${open}`, [...shows, back], insets);
+      await shot(page, `${name}-${open}`);
+      await tap(page, back);
+      await nextFrames(page);
+      await checkScreen(page, `${name} menu after ${back}`, mainColumn, insets);
+    }
+    await tap(page, 'NewButton');
+    await waitScene(page, 'level_1', 10000);
+    await pause(300);
+    await tap(page, 'PauseButton');
+    await nextFrames(page);
+    await checkScreen(page, `${name} pause menu`, ['ResumeButton', 'RestartButton', 'MenuButton'], insets);
+    await shot(page, `${name}-pause`);
+    await tap(page, 'ResumeButton');
+    await nextFrames(page);
+    await checkScreen(page, `${name} level 1 after Resume`, ['PauseButton'], insets);
+  } finally {
+    await context.close();
+  }
+}
 async function tap(page, id) {
   const p = await locate(page, id);
   await page.touchscreen.tap(p.x, p.y);
@@ -308,6 +373,14 @@ await check('safe area: with insets set, the UI keeps inside them', async () => 
   await shot(page, 'insets-level_1');
   await context.close();
 });
+
+for (const [viewport, name, insets] of [
+  [portrait, 'walk-portrait'], [landscape, 'walk-landscape'],
+  [portrait, 'walk-portrait-insets', [47, 12, 34, 20]], [landscape, 'walk-landscape-insets', [0, 47, 21, 47]],
+]) {
+  await check(`${name}: every screen of the menu and the pause menu, targets a fingertip, inside the safe area, apart`,
+              () => walkMenu(viewport, name, insets));
+}
 
 await check('no storage: the game plays and says once that progress is not kept', async () => {
   const context = await browser.createBrowserContext();

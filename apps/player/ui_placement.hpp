@@ -1,0 +1,91 @@
+// Where the UI goes on a window of any shape, and what a finger can press there. Panels (a
+// top-level object whose children hold UI) are placed as wholes; on a touch screen, stacks of
+// targets too tight for a fingertip spread out or flow into columns, a panel that cannot sit
+// beside the rest of the UI is shown alone, and targets still small grow round their centre. No
+// GL here: the player's UiLayer draws and hit-tests through it, and tests check it headless.
+#pragma once
+
+#include "player/frame/ui_list.hpp"
+#include "player/screen_layout.hpp"
+
+#include "platform/math.hpp"
+
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace qt {
+class Engine;
+class GameObject;
+class UiElement;
+} // namespace qt
+
+namespace qt::player {
+
+/// Elements that take the pointer (what a designer puts down to be clicked or to block clicks):
+/// Buttons, Images, Sliders and Dropdowns; Text is not one, so a label leaves the click to its
+/// button.
+bool takesPointer(const UiElement* u);
+/// Does the object do something with a press (a button, slider, dropdown or script)?
+bool handlesPointer(const GameObject& o);
+/// The object that handles a press on `o`: it or its nearest ancestor that does, else `o`.
+GameObject* handlerOf(GameObject* o);
+
+/// A stack of rows (top to bottom, one left edge and width) laid out so that each row is at
+/// least `need` high, keeping the stack's top, its gap between rows and its width, reaching no
+/// lower than `floor`: in one column if that fits, else in the fewest columns side by side
+/// (filled top to bottom, left to right) whose width still takes a fingertip. Empty when the
+/// rows are high enough already or nothing fits.
+std::vector<Vec4> flowStack(std::span<const Vec4> rows, float need, float floor);
+
+/// Boxes under `need` on a side grown round their centre, no nearer than half the way to a
+/// neighbour, nor out of their own box in `within`; what one side cannot take goes to the other.
+std::vector<Vec4> growToReach(std::span<const Vec4> boxes, float need,
+                              std::span<const Vec4> within);
+
+class UiPlacement {
+  public:
+    using Entry = UiList::Entry;
+    /// Places this frame's UI (`shown`, in scene order) on the window `l`.
+    void update(const ScreenLayout& l, Engine& e, std::span<const Entry> shown);
+    /// Where an element is on the window, in UI units.
+    Vec4 placed(const UiElement& u) const;
+    /// How much larger than designed an element is drawn (its panel's scale).
+    float scaleOf(const UiElement& u) const;
+    /// Is the object's UI set aside (not drawn, not hit) while a panel is shown alone?
+    bool setAside(const GameObject& o) const { return aside_.count(&o) > 0; }
+    /// The element under `p` that takes pointer events, or nullptr.
+    GameObject* hit(std::span<const Entry> shown, Vec2 p) const;
+    /// What a finger can press: each object that handles the pointer and is not covered where
+    /// its box's centre is, with that box (UI units).
+    struct Target {
+        GameObject* object;
+        Vec4 box;
+    };
+    std::vector<Target> targets(std::span<const Entry> shown) const;
+
+  private:
+    struct Panel {
+        const GameObject* root = nullptr;
+        Vec4 from, to; // the designed box (reference pixels) and where it goes (UI units)
+        float scale = 1;
+        float smallest = 1e30f; // its smallest target's side, designed
+    };
+    struct Item; // an object shown this frame, with its boxes
+
+    Vec4 placedInPanel(const UiElement& u) const;
+    Panel fitPanel(Panel p, Vec4 region) const;
+    void flowStacks(std::vector<Item>& items, const GameObject* group, float floor);
+    void placeBesideOrAlone(std::vector<Item>& items, Panel& p);
+    void refresh(Item& it) const;
+
+    ScreenLayout layout_;
+    std::vector<Panel> panels_;
+    std::unordered_map<const GameObject*, std::size_t> panelOf_; // member object → its panel
+    // A target moved on a touch screen: its box before and after; its elements follow.
+    std::unordered_map<const GameObject*, std::pair<Vec4, Vec4>> moved_;
+    std::unordered_set<const GameObject*> aside_;
+};
+
+} // namespace qt::player
