@@ -30,7 +30,7 @@ void Output::attach(Engine& engine, const ContentLoader& loader, std::function<v
         j["scene"] = name;
         j["index"] = index;
         emit(j);
-        for (const auto& id : loader.lastIds()) knownIds.insert(id);
+        for (std::string_view id : loader.lastIds()) knownIds.emplace(id);
         if (onLoad) onLoad();
     };
 }

@@ -155,7 +155,10 @@ Json shippedScene(const std::string& file) {
 }
 
 std::size_t heapInUse() {
-    return ::mallinfo2().uordblks;
+    // Blocks malloc maps on their own count too: which blocks it maps moves with its threshold,
+    // which rises as big blocks are freed, so the arena's figure alone depends on what ran before.
+    const struct mallinfo2 m = ::mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
 } // namespace qt::bench

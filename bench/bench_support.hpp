@@ -53,7 +53,8 @@ Json shippedScene(const std::string& file);
 /// Calls of operator new so far (counted by the replacement in memory_bench.cpp).
 extern std::atomic<unsigned long long> newCalls;
 
-/// Bytes in use on the C heap (mallinfo2: Bullet's allocations count too).
+/// Bytes in use on the C heap, mapped blocks included (mallinfo2: Bullet's allocations count
+/// too).
 std::size_t heapInUse();
 
 } // namespace qt::bench

@@ -2,28 +2,42 @@
 // the trigger child with testTrigger; Bullet's share included) and for the 10,000-behaviour level.
 // Counted as mallinfo2 deltas around building the scene from already parsed JSON, so the JSON tree
 // itself is not counted, and as the live bytes of a counting operator new over a whole load of a
-// 10,000-block level (parse and release of its document included). Each case runs once: it
-// reports counters, not time.
+// 10,000-block level (parse and release of its document included), with the high-water mark of
+// those bytes during a load from the scene file. Each case runs once: it reports counters, not
+// time.
 #include "bench_support.hpp"
+
+#include "content/scene_file.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <malloc.h>
 #include <new>
+#include <string>
+#include <unistd.h>
 
 std::atomic<unsigned long long> qt::bench::newCalls{0};
 
 namespace {
-// Live bytes handed out by operator new, as malloc counts them (usable size, without its header).
+// Live bytes handed out by operator new, as malloc counts them (usable size, without its header),
+// and their high-water mark while `trackPeak` is set.
 std::atomic<long long> liveNewBytes{0};
+std::atomic<long long> peakNewBytes{0};
+std::atomic<bool> trackPeak{false};
 
 void* counted(std::size_t n) {
     void* p = std::malloc(n ? n : 1);
     if (!p) throw std::bad_alloc();
     qt::bench::newCalls.fetch_add(1, std::memory_order_relaxed);
-    liveNewBytes.fetch_add((long long)::malloc_usable_size(p), std::memory_order_relaxed);
+    const long long size = (long long)::malloc_usable_size(p);
+    const long long now = liveNewBytes.fetch_add(size, std::memory_order_relaxed) + size;
+    if (trackPeak.load(std::memory_order_relaxed) &&
+        now > peakNewBytes.load(std::memory_order_relaxed))
+        peakNewBytes.store(now, std::memory_order_relaxed);
     return p;
 }
 void uncounted(void* p) noexcept {
@@ -123,5 +137,35 @@ void BM_MemoryCountedPerBlock(benchmark::State& state) {
     state.counters["text_per_block"] = double(text.size()) / double(side * side);
 }
 BENCHMARK(BM_MemoryCountedPerBlock)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The most a load of the 100 × 100 floor from its scene file holds at once (file text, the object
+// being read, references waiting for their objects, the level as it grows), against what the
+// level keeps once loaded: the least any load holds at its worst moment. Per block.
+void BM_MemoryLoadPeakPerBlock(benchmark::State& state) {
+    const int side = 100;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("qt-bench-peak-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << qt::bench::levelJson({side, 0, -1, 0, false}).dump();
+    double peak = 0, kept = 0;
+    for (auto _ : state) {
+        qt::bench::World w;
+        qt::ContentLoader loader;
+        w.engine->setBuildList({qt::SceneEntry{"peak", file.string()}}, &loader);
+        w.engine->step(0);
+        const long long before = liveNewBytes.load();
+        peakNewBytes.store(before);
+        trackPeak.store(true);
+        std::string error;
+        if (!w.engine->loadSceneNow(0, error)) state.SkipWithError(error.c_str());
+        trackPeak.store(false);
+        peak = double(peakNewBytes.load() - before) / double(side * side);
+        kept = double(liveNewBytes.load() - before) / double(side * side);
+    }
+    std::filesystem::remove(file);
+    state.counters["peak_per_block"] = peak;
+    state.counters["kept_per_block"] = kept;
+    state.counters["peak_vs_kept"] = kept > 0 ? peak / kept : 0;
+}
+BENCHMARK(BM_MemoryLoadPeakPerBlock)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

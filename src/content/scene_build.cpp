@@ -39,8 +39,7 @@ GameObject& SceneBuilder::object(const Json& j, Transform* parent) {
                 v.get_ref<const std::string&>()[0] == '@')
                 ctx_.fail("an id (a non-empty string without '@')", v);
             o.id = v.get<std::string>();
-            if (!ctx_.ids_.emplace(o.id, &o).second)
-                ctx_.failMessage("duplicate id \"" + o.id + "\"");
+            if (!ctx_.ids_.insert(&o)) ctx_.failMessage("duplicate id \"" + o.id + "\"");
         } else if (k == "tag") {
             FieldCodec<std::string>::load(o.tag, v, ctx_);
         } else if (k == "layer") {
@@ -64,6 +63,7 @@ GameObject& SceneBuilder::object(const Json& j, Transform* parent) {
             o.transform().setLocalScale(sc);
         } else if (k == "components") {
             if (!v.is_array()) ctx_.fail("a list of components", v);
+            o.reserveComponents(o.components().size() + v.size());
             for (std::size_t i = 0; i < v.size(); ++i) {
                 PathStep ci(ctx_, std::to_string(i));
                 component(o, v[i]);
@@ -169,10 +169,10 @@ void loadMaterials(SceneContext& ctx, const Json& j) {
     }
 }
 
-std::vector<std::string> knownIds(const SceneContext& ctx) {
-    std::vector<std::string> ids;
+std::vector<std::string_view> knownIds(const SceneContext& ctx) {
+    std::vector<std::string_view> ids;
     ids.reserve(ctx.ids_.size());
-    for (const auto& entry : ctx.ids_) ids.push_back(entry.first);
+    ctx.ids_.forEach([&](const GameObject* o) { ids.push_back(o->id); });
     std::sort(ids.begin(), ids.end());
     return ids;
 }

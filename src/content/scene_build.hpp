@@ -7,12 +7,13 @@
 // built again from its whole document, whose load names the fault.
 #pragma once
 
+#include "content/id_index.hpp"
 #include "content/json_text.hpp"
 #include "platform/engine.hpp"
 
 #include <map>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace qt::scene {
@@ -24,10 +25,7 @@ class SceneContext final : public LoadContext {
   public:
     SceneContext(std::string file, bool quiet) : quiet_(quiet), file_(std::move(file)) {}
 
-    GameObject* resolveId(std::string_view id) override {
-        auto it = ids_.find(std::string(id));
-        return it == ids_.end() ? nullptr : it->second;
-    }
+    GameObject* resolveId(std::string_view id) override { return ids_.find(id); }
     const Material* material(std::string_view name) const override {
         auto it = materials_.find(std::string(name));
         return it == materials_.end() ? nullptr : &it->second;
@@ -42,7 +40,7 @@ class SceneContext final : public LoadContext {
     }
     const std::vector<std::string>& segments() const { return path_; }
 
-    std::unordered_map<std::string, GameObject*> ids_;
+    IdIndex ids_;
     std::map<std::string, Material> materials_;
 
   private:
@@ -98,10 +96,11 @@ struct StagedScene {
     std::string name;
     std::vector<GameObject*> roots, templates;
     std::map<std::string, Material> materials;
-    std::vector<std::string> placedIds; // sorted; filled only when asked for
+    /// Sorted; views of the placed objects' own ids, filled only when asked for.
+    std::vector<std::string_view> placedIds;
 };
 
-/// The ids the context knows now, sorted.
-std::vector<std::string> knownIds(const SceneContext& ctx);
+/// The ids the context knows now, sorted (views of the objects' own ids).
+std::vector<std::string_view> knownIds(const SceneContext& ctx);
 
 } // namespace qt::scene

@@ -83,6 +83,7 @@ bool ContentLoader::load(Engine& engine, int index, const SceneEntry& entry, std
         std::string().swap(text);
         lastIds_ = std::move(staged.placedIds);
         commit(engine, index, staged);
+        std::vector<std::string_view>().swap(lastIds_);
         return true;
     } catch (const LoadError& e) {
         error = e.what();

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qt {
@@ -27,14 +28,15 @@ void buildScene(Engine& engine, const Json& j, const std::string& file, int inde
 class ContentLoader : public SceneLoader {
   public:
     bool load(Engine& engine, int index, const SceneEntry& entry, std::string& error) override;
-    /// Ids of the objects the last scene loaded placed, sorted (scripts may name them after they
-    /// are gone).
-    const std::vector<std::string>& lastIds() const { return lastIds_; }
+    /// Ids of the objects the scene being committed placed, sorted, while its load is announced
+    /// (Engine::onSceneLoaded): scripts may name them after they are gone, so a listener keeps
+    /// what it needs. Empty once the commit is over.
+    const std::vector<std::string_view>& lastIds() const { return lastIds_; }
     /// The text of the scene at `path`, for its next load instead of a read.
     void prime(std::shared_ptr<SceneText> text, std::string path);
 
   private:
-    std::vector<std::string> lastIds_;
+    std::vector<std::string_view> lastIds_;
     std::shared_ptr<SceneText> primed_;
     std::string primedPath_;
 };

@@ -53,6 +53,9 @@ class GameObject final : public Object {
         return ref;
     }
     void attach(std::unique_ptr<Component> c);
+    /// Room for `n` components in all, ahead of attaching them (a loader knows the count: a level
+    /// of blocks then holds no spare slots).
+    void reserveComponents(std::size_t n) { components_.reserve(n); }
 
     /// First component of type T on this object, or nullptr.
     template <class T> T* getComponent() const {

@@ -108,6 +108,10 @@ TEST_F(SceneStreamTest, ReferencesResolveWhateverTheOrderOfTheLists) {
               {"target": "@First", "active": false}]}],
            "children": [{"id": "Kid", "components": [{"type": "Walkable", "possiblePaths": [
               {"target": "@Last"}]}]}]}]})";
+    std::vector<std::string> announced;
+    engine->onSceneLoaded = [&](const std::string&, int) {
+        for (std::string_view id : loader.lastIds()) announced.emplace_back(id);
+    };
     ASSERT_EQ(loadSlot(scene), "");
     EXPECT_EQ(engine->activeSceneName(), "order");
     EXPECT_EQ(target("First", 0), "Last");
@@ -124,8 +128,10 @@ TEST_F(SceneStreamTest, ReferencesResolveWhateverTheOrderOfTheLists) {
     const auto& tpaths = engine->templates()[0]->getComponent<Walkable>()->possiblePaths;
     ASSERT_EQ(tpaths.size(), 1u);
     EXPECT_EQ(tpaths[0].target->gameObject().id, "Last");
-    // Only placed objects count as the scene's ids.
-    EXPECT_EQ(loader.lastIds(), (std::vector<std::string>{"First", "Kid", "Last"}));
+    // Only placed objects count as the scene's ids; the loader keeps them no longer than the
+    // announcement.
+    EXPECT_EQ(announced, (std::vector<std::string>{"First", "Kid", "Last"}));
+    EXPECT_TRUE(loader.lastIds().empty());
 }
 
 TEST_F(SceneStreamTest, MaterialsAfterTheObjectsThatUseThemStillLoad) {
