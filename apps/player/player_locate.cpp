@@ -50,7 +50,7 @@ std::string App::layoutJson() {
         const Vec2 a = layout_.fromUi(Vec2(t.box.x, t.box.y + t.box.w));
         const Vec2 b = layout_.fromUi(Vec2(t.box.x + t.box.z, t.box.y));
         targets.push_back(Json::object(
-            {{"id", t.object->id},
+            {{"id", t.option < 0 ? t.object->id : t.object->id + "#" + std::to_string(t.option)},
              {"box", Json::array({a.x * sx, a.y * sy, (b.x - a.x) * sx, (b.y - a.y) * sy})}}));
     }
     out["targets"] = std::move(targets);

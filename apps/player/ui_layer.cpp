@@ -32,11 +32,6 @@ void drawTextBlock(Renderer& r, const Text& t, Vec4 rect, Vec2 screen, float sca
     for (const TextLine& l : block.lines) r.text(l.x, l.bottom, l.text, block.size, t.color);
 }
 
-// A dropdown's open list hangs below it (placed at `r`), one row of its own height each.
-Vec4 optionRow(Vec4 r, std::size_t i) {
-    return Vec4(r.x, r.y - r.w * float(i + 1), r.z, r.w);
-}
-
 float dropdownTextSize(const Dropdown& d) {
     return std::min(d.rect.w * 0.6f, 28.0f);
 }
@@ -51,13 +46,29 @@ void UiLayer::setLayout(const ScreenLayout& l, Engine& e) {
     placement_.update(l, e, collect(e));
 }
 
+std::vector<UiLayer::Target> UiLayer::targets(Engine& e) const {
+    std::vector<Target> out = placement_.targets(collect(e));
+    const Dropdown* d = open_.get();
+    if (!d) return out;
+    std::vector<Target> rows;
+    for (std::size_t i = 0; i < d->options.size(); ++i)
+        rows.push_back({&d->gameObject(), placement_.optionRow(*d, i), int(i)});
+    std::erase_if(out, [&](const Target& t) {
+        const Vec2 c(t.box.x + t.box.z * 0.5f, t.box.y + t.box.w * 0.5f);
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const Target& r) { return inside(r.box, c); });
+    });
+    out.insert(out.end(), rows.begin(), rows.end());
+    return out;
+}
+
 GameObject* UiLayer::hit(Engine& e, Vec2 p) const {
     return placement_.hit(collect(e), p);
 }
 
 int UiLayer::dropdownOption(const Dropdown& d, Vec2 p) const {
     for (std::size_t i = 0; i < d.options.size(); ++i)
-        if (inside(optionRow(placed(d), i), p)) return int(i);
+        if (inside(placement_.optionRow(d, i), p)) return int(i);
     return -1;
 }
 
@@ -188,7 +199,7 @@ void UiLayer::draw(Renderer& r, Engine& e) const {
     if (const Dropdown* d = open_.get()) {
         const float size = dropdownTextSize(*d);
         for (std::size_t i = 0; i < d->options.size(); ++i) {
-            const Vec4 row = optionRow(placed(*d), i);
+            const Vec4 row = placement_.optionRow(*d, i);
             r.rect(row, int(i) == d->value ? Color(0.98f, 0.85f, 0.55f, 1) : kLight);
             r.frame(row, 1, kInk);
             r.text(row.x + 10, row.y + (row.w - size) / 2, d->options[i], size, kInk);

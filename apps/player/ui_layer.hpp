@@ -47,8 +47,9 @@ class UiLayer {
     /// What a finger can press: every shown object with a button, slider, dropdown or script
     /// on a pointer-taking element that nothing covers, with the box (UI units) that takes its
     /// presses.
+    /// An open dropdown's list rows are targets too, and take the presses over what they cover.
     using Target = UiPlacement::Target;
-    std::vector<Target> targets(Engine& e) const { return placement_.targets(collect(e)); }
+    std::vector<Target> targets(Engine& e) const;
 
   private:
     using Entry = UiList::Entry;

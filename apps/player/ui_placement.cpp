@@ -104,7 +104,7 @@ GameObject* handlerOf(GameObject* o) {
     return o;
 }
 
-std::vector<Vec4> flowStack(std::span<const Vec4> rows, float need, float floor) {
+std::vector<Vec4> flowStack(std::span<const Vec4> rows, float need, float floor, float ceiling) {
     const std::size_t n = rows.size();
     if (n == 0) return {};
     Vec4 box = rows[0];
@@ -118,13 +118,19 @@ std::vector<Vec4> flowStack(std::span<const Vec4> rows, float need, float floor)
     }
     if (!small) return {};
     gap = n > 1 ? std::max(gap, 0.0f) : 0.0f;
-    const float top = box.y + box.w;
     for (std::size_t k = 1; k <= n; ++k) {
         const std::size_t perColumn = (n + k - 1) / k;
         const float width = (box.z - float(k - 1) * gap) / float(k);
         if (k > 1 && width < need) break;
         const float r = float(perColumn);
-        if (top - (r * high + (r - 1) * gap) < floor - 0.01f) continue;
+        const float tall = r * high + (r - 1) * gap;
+        // The stack keeps its top; or, with no room below, rises from the floor as far as it
+        // must and the room above allows.
+        float top = box.y + box.w;
+        if (top - tall < floor - 0.01f) {
+            if (floor + tall > ceiling + 0.01f) continue;
+            top = floor + tall;
+        }
         // The rows fill the stack's own height when it has room to spare, else reach down as
         // far as they must.
         const float pitch =
@@ -232,10 +238,13 @@ void UiPlacement::update(const ScreenLayout& l, Engine& e, std::span<const Entry
         refresh(it);
         items.push_back(std::move(it));
     }
-    flowStacks(items, nullptr, l.safe.y + kMargin);
+    const float safeTop = l.safe.y + l.safe.w - kMargin;
+    flowStacks(items, nullptr, l.safe.y + kMargin, safeTop);
     for (Panel& p : panels_) placeBesideOrAlone(items, p);
     for (Item& it : items) refresh(it);
-    for (const Panel& p : panels_) flowStacks(items, p.root, std::max(l.safe.y + kMargin, p.to.y));
+    for (const Panel& p : panels_)
+        flowStacks(items, p.root, std::max(l.safe.y + kMargin, p.to.y),
+                   std::min(safeTop, p.to.y + p.to.w));
 
     // Touch targets still smaller than a fingertip grow round their centre, as far as their
     // neighbours and the safe area leave room.
@@ -280,7 +289,8 @@ UiPlacement::Panel UiPlacement::fitPanel(Panel p, Vec4 region) const {
     return p;
 }
 
-void UiPlacement::flowStacks(std::vector<Item>& items, const GameObject* group, float floor) {
+void UiPlacement::flowStacks(std::vector<Item>& items, const GameObject* group, float floor,
+                             float ceiling) {
     const float need = layout_.minTouch;
     auto counts = [&](const Item& it) {
         return it.group == group && it.base && !setAside(*it.object) &&
@@ -350,7 +360,7 @@ void UiPlacement::flowStacks(std::vector<Item>& items, const GameObject* group, 
             // Another target among the rows: not a plain stack. Other UI below it is as far
             // down as it may reach.
             bool crossed = false;
-            float low = floor;
+            float low = floor, high = ceiling;
             const float gap = std::max(runStep - rows[0].w, 0.0f);
             for (std::size_t i = 0; i < items.size(); ++i) {
                 const Item& it = items[i];
@@ -358,12 +368,13 @@ void UiPlacement::flowStacks(std::vector<Item>& items, const GameObject* group, 
                 if (counts(it) && overlap(it.box, box, 0.5f)) crossed = true;
                 for (const auto& part : it.parts) {
                     const Vec4 b = part.second;
-                    if (acrossOverlap(b, box) && b.y + b.w <= box.y + 0.5f)
-                        low = std::max(low, b.y + b.w + gap);
+                    if (!acrossOverlap(b, box)) continue;
+                    if (b.y + b.w <= box.y + 0.5f) low = std::max(low, b.y + b.w + gap);
+                    if (b.y >= box.y + box.w - 0.5f) high = std::min(high, b.y - gap);
                 }
             }
             if (crossed) continue;
-            const std::vector<Vec4> out = flowStack(rows, need, low);
+            const std::vector<Vec4> out = flowStack(rows, need, low, high);
             for (std::size_t k = 0; k < out.size(); ++k) {
                 if (who[k] >= items.size()) continue;
                 Item& it = items[who[k]];
@@ -438,6 +449,15 @@ Vec4 UiPlacement::placed(const UiElement& u) const {
     // The target's face and label move with it: what shows is what takes the finger.
     if (m == moved_.end() || spans(u.rect, layout_.reference)) return base;
     return follow(base, m->second.first, m->second.second);
+}
+
+Vec4 UiPlacement::optionRow(const Dropdown& d, std::size_t i) const {
+    const Vec4 r = placed(d);
+    const float rows = float(d.options.size());
+    const Vec4 safe = layout_.safe;
+    const bool up =
+        r.y - r.w * rows < safe.y - 0.01f && r.y + r.w * (rows + 1) <= safe.y + safe.w + 0.01f;
+    return Vec4(r.x, up ? r.y + r.w * float(i + 1) : r.y - r.w * float(i + 1), r.z, r.w);
 }
 
 float UiPlacement::scaleOf(const UiElement& u) const {

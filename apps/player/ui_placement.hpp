@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace qt {
+class Dropdown;
 class Engine;
 class GameObject;
 class UiElement;
@@ -33,11 +34,13 @@ bool handlesPointer(const GameObject& o);
 GameObject* handlerOf(GameObject* o);
 
 /// A stack of rows (top to bottom, one left edge and width) laid out so that each row is at
-/// least `need` high, keeping the stack's top, its gap between rows and its width, reaching no
-/// lower than `floor`: in one column if that fits, else in the fewest columns side by side
-/// (filled top to bottom, left to right) whose width still takes a fingertip. Empty when the
-/// rows are high enough already or nothing fits.
-std::vector<Vec4> flowStack(std::span<const Vec4> rows, float need, float floor);
+/// least `need` high, keeping its gap between rows and its width, between `floor` and `ceiling`:
+/// in one column if that fits, else in the fewest columns side by side (filled top to bottom,
+/// left to right) whose width still takes a fingertip. The stack keeps its top where the room
+/// below allows, else rises from the floor. Empty when the rows are high enough already or
+/// nothing fits.
+std::vector<Vec4> flowStack(std::span<const Vec4> rows, float need, float floor,
+                            float ceiling = 1e30f);
 
 /// Boxes under `need` on a side grown round their centre, no nearer than half the way to a
 /// neighbour, nor out of their own box in `within`; what one side cannot take goes to the other.
@@ -53,6 +56,9 @@ class UiPlacement {
     Vec4 placed(const UiElement& u) const;
     /// How much larger than designed an element is drawn (its panel's scale).
     float scaleOf(const UiElement& u) const;
+    /// Row `i` of a dropdown's open list, one of the dropdown's own size each: hanging below
+    /// it, or standing above it where below would run out of the safe area.
+    Vec4 optionRow(const Dropdown& d, std::size_t i) const;
     /// Is the object's UI set aside (not drawn, not hit) while a panel is shown alone?
     bool setAside(const GameObject& o) const { return aside_.count(&o) > 0; }
     /// The element under `p` that takes pointer events, or nullptr.
@@ -62,6 +68,7 @@ class UiPlacement {
     struct Target {
         GameObject* object;
         Vec4 box;
+        int option = -1; // a row of the object's open dropdown list, or -1
     };
     std::vector<Target> targets(std::span<const Entry> shown) const;
 
@@ -76,7 +83,7 @@ class UiPlacement {
 
     Vec4 placedInPanel(const UiElement& u) const;
     Panel fitPanel(Panel p, Vec4 region) const;
-    void flowStacks(std::vector<Item>& items, const GameObject* group, float floor);
+    void flowStacks(std::vector<Item>& items, const GameObject* group, float floor, float ceiling);
     void placeBesideOrAlone(std::vector<Item>& items, Panel& p);
     void refresh(Item& it) const;
 

@@ -1,7 +1,8 @@
-// The UI's placement on windows of many shapes, with the bundled menu and a level's pause menu:
-// on a touch screen every target a fingertip each way, inside the safe area, apart from the
-// others and clear of an open panel, a column that loses a row keeping the rest in place; on
-// the desktop every element exactly where it was designed. Then the stack rule on its own.
+// The UI's placement on windows of many shapes, with the bundled menu, a level's pause menu and
+// level 3's buttons: on a touch screen every target a fingertip each way, inside the safe area,
+// apart from the others and clear of an open panel, a dropdown's list on the screen, a column
+// that loses a row keeping the rest in place; on the desktop every element exactly where it was
+// designed. Then the stack rule on its own.
 #include "player/ui_placement.hpp"
 
 #include "content/registry.hpp"
@@ -68,7 +69,8 @@ class UiPlacementTest : public ::testing::Test {
         engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir / "data", 0});
         const fs::path scenes = fs::path(QT_SOURCE_DIR) / "content/scenes";
         engine->setBuildList({SceneEntry{"menu", (scenes / "menu.scene.json").string()},
-                              SceneEntry{"level_1", (scenes / "level_1.scene.json").string()}},
+                              SceneEntry{"level_1", (scenes / "level_1.scene.json").string()},
+                              SceneEntry{"level_3", (scenes / "level_3.scene.json").string()}},
                              &loader);
     }
     void TearDown() override {
@@ -114,6 +116,16 @@ class UiPlacementTest : public ::testing::Test {
                     EXPECT_FALSE(overlaps(box, o, 0.01f)) << "over " << other;
                 }
         }
+        // An open dropdown's list: each row a fingertip too, and on the screen.
+        for (const auto& en : shown)
+            if (const Dropdown* d = en.object->getComponent<Dropdown>();
+                d && !placement.setAside(*en.object))
+                for (std::size_t i = 0; i < d->options.size(); ++i) {
+                    const Vec4 row = placement.optionRow(*d, i);
+                    SCOPED_TRACE(en.object->id + " row " + std::to_string(i) + " " + show(row));
+                    EXPECT_GE(row.w, l.minTouch - 0.01f);
+                    EXPECT_TRUE(within(row, l.safe));
+                }
         // What shows is what takes the finger: a target's face and label lie in its box; and
         // nothing outside an open panel shows over it.
         for (const auto& en : shown) {
@@ -207,6 +219,8 @@ TEST_F(UiPlacementTest, EveryMenuScreenAndThePauseMenuOnWindowsOfEveryShape) {
         checkScreen(l, "level 1", {"PauseButton"});
         click("PauseButton");
         checkScreen(l, "the pause menu", {"ResumeButton", "RestartButton", "MenuButton"});
+        load(2); // a pair of buttons by the bottom edge, too narrow to flow
+        checkScreen(l, "level 3", {"GrowButton", "ShrinkButton", "PauseButton"});
     }
 }
 
@@ -226,6 +240,12 @@ TEST_F(UiPlacementTest, OnTheDesktopEveryElementIsWhereItWasDesigned) {
                 EXPECT_TRUE(at == u->rect) << en.object->id << " at " << show(at);
                 EXPECT_EQ(placement.scaleOf(*u), 1.0f);
             }
+            if (const Dropdown* d = en.object->getComponent<Dropdown>())
+                for (std::size_t i = 0; i < d->options.size(); ++i) {
+                    const Vec4 r = d->rect;
+                    EXPECT_TRUE(placement.optionRow(*d, i) ==
+                                Vec4(r.x, r.y - r.w * float(i + 1), r.z, r.w));
+                }
         }
     }
 }
@@ -238,41 +258,41 @@ TEST(FlowStack, SpreadsOrFlowsIntoColumnsOnlyAsFarAsItMust) {
         for (int i = 0; i < n; ++i) rows.emplace_back(100, 500 - float(i) * (h + gap), 340, h);
         return rows;
     };
+    const std::vector<Vec4> pair = {Vec4(1150, 110, 110, 56), Vec4(1150, 40, 110, 56)};
     struct Case {
         const char* what;
         std::vector<Vec4> rows;
-        float need, floor;
-        int columns;
+        float need, floor, ceiling;
+        int columns;   // 0: left as they are
+        float top = 0; // where the stack's top goes (0: where it was)
     } cases[] = {
-        {"high enough already", column(8, 48, 8), 40, 0, 0},
-        {"room below: one column, spread", column(8, 48, 8), 54, 0, 1},
-        {"no room below: two columns", column(8, 48, 8), 81, 52, 2},
-        {"less room still: three", column(9, 48, 8), 100, 52, 3},
-        {"columns too narrow for a finger", column(8, 48, 8), 200, 52, 0},
-        {"a narrow pair by the bottom edge",
-         {Vec4(1150, 110, 110, 56), Vec4(1150, 40, 110, 56)},
-         81,
-         8,
-         0},
+        {"high enough already", column(8, 48, 8), 40, 0, 1e30f, 0},
+        {"room below: one column, spread", column(8, 48, 8), 54, 0, 1e30f, 1},
+        {"no room below: two columns", column(8, 48, 8), 81, 52, 600, 2},
+        {"less room, none above: three", column(9, 48, 8), 100, 52, 548, 3},
+        {"columns too narrow for a finger", column(8, 48, 8), 200, 52, 600, 0},
+        {"a narrow pair by the bottom edge rises", pair, 81, 8, 600, 1, 8 + 2 * 81 + 14},
+        {"and with no room above stays", pair, 81, 8, 150, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<Vec4> out = flowStack(c.rows, c.need, c.floor);
+        const std::vector<Vec4> out = flowStack(c.rows, c.need, c.floor, c.ceiling);
         if (c.columns == 0) {
             EXPECT_TRUE(out.empty());
             continue;
         }
         ASSERT_EQ(out.size(), c.rows.size());
+        const Vec4 first = c.rows.front();
+        const float top = c.top > 0 ? c.top : first.y + first.w;
         std::vector<float> lefts;
-        const float top = c.rows.front().y + c.rows.front().w;
         for (std::size_t i = 0; i < out.size(); ++i) {
             SCOPED_TRACE(show(out[i]));
             EXPECT_GE(out[i].w, c.need - 0.01f);
             EXPECT_GE(out[i].z, c.need - 0.01f);
             EXPECT_GE(out[i].y, c.floor - 0.01f);
-            EXPECT_LE(out[i].y + out[i].w, top + 0.01f);
-            EXPECT_GE(out[i].x, 100 - 0.01f);
-            EXPECT_LE(out[i].x + out[i].z, 440 + 0.01f);
+            EXPECT_LE(out[i].y + out[i].w, std::min(top, c.ceiling) + 0.01f);
+            EXPECT_GE(out[i].x, first.x - 0.01f); // inside the stack's own width
+            EXPECT_LE(out[i].x + out[i].z, first.x + first.z + 0.01f);
             if (std::find(lefts.begin(), lefts.end(), out[i].x) == lefts.end())
                 lefts.push_back(out[i].x);
             for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(overlaps(out[i], out[j], 0.01f));
@@ -284,7 +304,7 @@ TEST(FlowStack, SpreadsOrFlowsIntoColumnsOnlyAsFarAsItMust) {
             }
         }
         EXPECT_EQ(int(lefts.size()), c.columns);
-        EXPECT_FLOAT_EQ(out.front().y + out.front().w, top); // the stack keeps its top
+        EXPECT_NEAR(out.front().y + out.front().w, top, 0.01f);
     }
 }
 

@@ -172,6 +172,15 @@ async function walkMenu(viewport, name, insets = [0, 0, 0, 0]) {
       await nextFrames(page);
       await checkScreen(page, `${name} ${open}`, [...shows, back], insets);
       await shot(page, `${name}-${open}`);
+      if (open === 'SettingsButton') {
+        // The quality list, open: its rows are targets too, over what they cover.
+        await tap(page, 'QualityDropdown');
+        await checkScreen(page, `${name} the quality list`, [0, 1, 2].map((i) => `QualityDropdown#${i}`), insets);
+        await shot(page, `${name}-quality-list`);
+        const [x, y, w, h] = (await layoutOf(page)).targets.find((t) => t.id === 'QualityDropdown#2').box;
+        await page.touchscreen.tap(x + w / 2, y + h / 2);
+        await nextFrames(page);
+      }
       await tap(page, back);
       await nextFrames(page);
       await checkScreen(page, `${name} menu after ${back}`, mainColumn, insets);
