@@ -139,9 +139,11 @@ void SceneBuilder::loadFieldsNow(std::vector<LateField>& late) {
             if (key == "type" || key == "enabled") continue;
             const FieldInfo* f = p.info->findField(key);
             if (!f) ctx_.failMessage("unknown field \"" + key + "\"");
-            if (namesObjects(it.value()))
-                late.push_back(LateField{self, f, it.value().dump()});
-            else
+            if (namesObjects(it.value())) {
+                scratch_.clear();
+                Json::to_cbor(it.value(), scratch_);
+                late.push_back(LateField{self, f, {scratch_.begin(), scratch_.end()}});
+            } else
                 f->load(self, it.value(), ctx_);
         }
     }
@@ -149,7 +151,7 @@ void SceneBuilder::loadFieldsNow(std::vector<LateField>& late) {
 }
 
 void loadLate(const LateField& f, SceneContext& ctx) {
-    f.field->load(f.self, Json::parse(f.text), ctx);
+    f.field->load(f.self, Json::from_cbor(f.value), ctx);
 }
 
 void loadMaterials(SceneContext& ctx, const Json& j) {

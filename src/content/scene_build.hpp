@@ -11,6 +11,7 @@
 #include "content/json_text.hpp"
 #include "platform/engine.hpp"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -58,12 +59,12 @@ struct PendingComponent {
     std::vector<std::string> path; // where it is, for messages
 };
 
-/// A field value that names objects ("@id"), kept as text until every object exists: far smaller
-/// than its document.
+/// A field value that names objects ("@id"), kept in CBOR until every object exists: a fraction of
+/// its document's size, and read back exactly (the same types and numbers).
 struct LateField {
     void* self;
     const FieldInfo* field;
-    std::string text;
+    std::vector<std::uint8_t> value;
 };
 
 class SceneBuilder {
@@ -83,6 +84,7 @@ class SceneBuilder {
     Engine& engine_;
     SceneContext& ctx_;
     std::vector<PendingComponent> pending_;
+    std::vector<std::uint8_t> scratch_; // a late value's bytes, copied out at their size
 };
 
 /// Load a late field once every object exists.

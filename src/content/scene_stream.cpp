@@ -73,7 +73,11 @@ class SceneReader final : public nlohmann::json_sax<Json> {
             else
                 throw Retry{}; // an unknown key of a scene
         }
-        slot_ = &(*stack_.back())[k];
+        // Appended without a search for the key: the shape check has refused any key given twice.
+        auto& members =
+            static_cast<Json::object_t::Container&>(stack_.back()->get_ref<Json::object_t&>());
+        members.emplace_back(k, Json());
+        slot_ = &members.back().second;
         return true;
     }
     bool end_object() override {
