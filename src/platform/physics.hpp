@@ -36,9 +36,7 @@ class Collider : public Component {
     /// Bullet object, no allocation of its own): a level holds thousands of colliders, and only
     /// solids near a dynamic body get a Bullet stand-in.
     struct Body {
-        // Read for every collider on every sync: kept together at the front.
         std::uint64_t version = 0; // transform version last synced
-        Vec3 dims{0}, center{0};   // field values last synced (box size, or the radius in x)
         // Placement as last synced: what ray casts and overlap tests use.
         Vec3 position{0};
         Quat rotation{1, 0, 0, 0};
@@ -56,6 +54,7 @@ class Collider : public Component {
         bool sphere = false;
         bool trigger = false; // its role while in the world
         bool onBody = false;  // a rigid body on the same object takes this collider as its shape
+        bool fieldsChanged = false; // a field was written since the last sync
         bool inWorld() const { return group != 0; }
     };
     Body* body() const { return &body_; }

@@ -36,11 +36,13 @@ void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
 void Collider::setEnabled(bool on) {
     if (Component::enabled == on) return;
     Component::enabled = on;
-    fieldsWritten();
+    if (body_.space) body_.space->queue(*this);
 }
 
 void Collider::fieldsWritten() {
-    if (body_.space) body_.space->queue(*this);
+    if (!body_.space) return;
+    body_.fieldsChanged = true;
+    body_.space->queue(*this);
 }
 
 Collider::~Collider() {
@@ -83,16 +85,14 @@ std::vector<OverlapEvent> PhysicsWorld::step(float dt) {
 }
 
 std::vector<std::pair<Collider*, Collider*>> PhysicsWorld::overlaps() const {
-    std::vector<const detail::OverlapBook::Entry*> live;
-    live.reserve(space_->book.count);
-    for (const auto& e : space_->book.entries)
-        if (e.triggerCollider) live.push_back(&e);
-    std::sort(live.begin(), live.end(), [](auto* x, auto* y) {
-        return x->trigger != y->trigger ? x->trigger < y->trigger : x->other < y->other;
-    });
     std::vector<std::pair<Collider*, Collider*>> out;
-    out.reserve(live.size());
-    for (const auto* e : live) out.push_back({e->triggerCollider, e->otherCollider});
+    out.reserve(space_->book.count);
+    for (const auto& e : space_->book.entries)
+        if (e.trigger) out.push_back({e.trigger, e.other});
+    std::sort(out.begin(), out.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first->sequence() < y.first->sequence()
+                                  : x.second->sequence() < y.second->sequence();
+    });
     return out;
 }
 

@@ -18,6 +18,8 @@ Aabb boundsOf(const Collider::Body& b) {
     Vec3 reach;
     if (b.sphere) {
         reach = Vec3(b.half.x);
+    } else if (b.rotation == Quat(1, 0, 0, 0)) {
+        reach = b.half; // what the turned sum below gives for no turn, to the bit
     } else {
         const glm::mat3 m = glm::mat3_cast(b.rotation);
         reach = glm::abs(m[0]) * b.half.x + glm::abs(m[1]) * b.half.y + glm::abs(m[2]) * b.half.z;
@@ -101,19 +103,13 @@ std::int32_t OverlapBook::add(Collider& trigger, Collider& other) {
     } else {
         at = std::int32_t(entries.size());
         entries.emplace_back();
+        looked.push_back(0);
     }
     Entry& e = entries[std::size_t(at)];
     Collider::Body& tb = *trigger.body();
     Collider::Body& ob = *other.body();
-    e = Entry{trigger.sequence(),
-              other.sequence(),
-              &trigger,
-              &other,
-              -1,
-              tb.asTrigger,
-              -1,
-              ob.asOther,
-              0};
+    e = Entry{&trigger, &other, -1, tb.asTrigger, -1, ob.asOther};
+    looked[std::size_t(at)] = 0;
     if (tb.asTrigger >= 0) entries[std::size_t(tb.asTrigger)].prevOfTrigger = at;
     if (ob.asOther >= 0) entries[std::size_t(ob.asOther)].prevOfOther = at;
     tb.asTrigger = at;
@@ -127,12 +123,12 @@ void OverlapBook::remove(std::int32_t at) {
     if (e.prevOfTrigger >= 0)
         entries[std::size_t(e.prevOfTrigger)].nextOfTrigger = e.nextOfTrigger;
     else
-        e.triggerCollider->body()->asTrigger = e.nextOfTrigger;
+        e.trigger->body()->asTrigger = e.nextOfTrigger;
     if (e.nextOfTrigger >= 0) entries[std::size_t(e.nextOfTrigger)].prevOfTrigger = e.prevOfTrigger;
     if (e.prevOfOther >= 0)
         entries[std::size_t(e.prevOfOther)].nextOfOther = e.nextOfOther;
     else
-        e.otherCollider->body()->asOther = e.nextOfOther;
+        e.other->body()->asOther = e.nextOfOther;
     if (e.nextOfOther >= 0) entries[std::size_t(e.nextOfOther)].prevOfOther = e.prevOfOther;
     e = Entry{};
     e.nextOfTrigger = freeList;
@@ -140,6 +136,7 @@ void OverlapBook::remove(std::int32_t at) {
     if (--count == 0) {
         // A level's worth of overlaps went with its scene: give the pool back.
         release(entries);
+        release(looked);
         freeList = -1;
     }
 }
@@ -176,7 +173,7 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
     // or a role changed) are over. The work is that of the movers' candidates and overlaps,
     // whatever the rest of the level holds.
     std::vector<Change> ends, begins;
-    const std::uint64_t stamp = stepCount;
+    const std::uint8_t stamp = book.nextLook();
     auto roomFor = [&] { return book.count + begins.size() < PhysicsWorld::kMaxOverlaps; };
     Stored asTrigger, asOther;
     // A solid mover looks only for triggers that stayed: its pairs with triggers that moved are
@@ -232,9 +229,9 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
         asTrigger.clear();
         asOther.clear();
         for (std::int32_t e = mb.asTrigger; e >= 0; e = book.entries[std::size_t(e)].nextOfTrigger)
-            asTrigger.push_back({book.entries[std::size_t(e)].other, e});
+            asTrigger.push_back({book.entries[std::size_t(e)].other->sequence(), e});
         for (std::int32_t e = mb.asOther; e >= 0; e = book.entries[std::size_t(e)].nextOfOther)
-            asOther.push_back({book.entries[std::size_t(e)].trigger, e});
+            asOther.push_back({book.entries[std::size_t(e)].trigger->sequence(), e});
         // Past the cap, a mover with no overlaps can neither end nor begin one.
         if (asTrigger.empty() && asOther.empty() && !roomFor()) {
             capRefused = true;
@@ -259,7 +256,7 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
             };
             auto consider = [&](Collider& trigger, Collider& other, std::int32_t e) {
                 if (e >= 0) {
-                    book.entries[std::size_t(e)].looked = stamp;
+                    book.looked[std::size_t(e)] = stamp;
                     if (!isTouching())
                         ends.push_back({trigger.sequence(), other.sequence(), &trigger, &other, e});
                 } else if (roomFor()) {
@@ -278,10 +275,10 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
     for (Collider* m : moved) {
         if (!m->body_.inWorld()) continue;
         book.forEachOf(*m, [&](std::int32_t e) {
-            OverlapBook::Entry& en = book.entries[std::size_t(e)];
-            if (en.looked == stamp) return;
-            en.looked = stamp; // once, though both its colliders moved
-            ends.push_back({en.trigger, en.other, en.triggerCollider, en.otherCollider, e});
+            if (book.looked[std::size_t(e)] == stamp) return;
+            book.looked[std::size_t(e)] = stamp; // once, though both its colliders moved
+            const OverlapBook::Entry& en = book.entries[std::size_t(e)];
+            ends.push_back({en.trigger->sequence(), en.other->sequence(), en.trigger, en.other, e});
         });
     }
     std::sort(ends.begin(), ends.end(), byKey);
@@ -295,7 +292,7 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
     // growth with little slack, as the pool is a good share of what a level at rest holds.
     const std::size_t needed = book.count + begins.size();
     if (needed > book.entries.capacity())
-        book.entries.reserve(std::max(needed, book.entries.capacity() / 8 * 9));
+        book.reserve(std::max(needed, book.entries.capacity() / 8 * 9));
     for (const Change& e : begins) book.add(*e.triggerCollider, *e.otherCollider);
     return out;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace qt::detail {
 
@@ -179,12 +180,51 @@ void PhysicsSpace::syncColliders() {
     if (tree.needsRebuild()) tree.rebuild(colliders);
 }
 
+// The world placement of a transform and the newest version on its parent chain, in one walk
+// up the chain. The arithmetic is Transform's own (position(), rotation(), lossyScale()), so the
+// result is the same to the bit.
+std::uint64_t PhysicsSpace::worldOf(const Transform& t, Vec3& position, Quat& rotation,
+                                    Vec3& scale) {
+    if (!t.parent_) {
+        position = t.localPosition_;
+        rotation = t.localRotation_;
+        scale = t.localScale_;
+        return t.version_;
+    }
+    Vec3 p, s;
+    Quat r;
+    const std::uint64_t v = worldOf(*t.parent_, p, r, s);
+    position = p + r * (s * t.localPosition_);
+    rotation = r * t.localRotation_;
+    scale = s * t.localScale_;
+    return std::max(v, t.version_);
+}
+
+namespace {
+// A collider's placement as a sync would write it.
+struct Placement {
+    Vec3 position;
+    Quat rotation;
+    Vec3 half;
+};
+bool same(const Placement& p, const Collider::Body& b) {
+    // Bit for bit: the same inputs give the same bits, and a NaN equals itself here.
+    return std::memcmp(&p.position, &b.position, sizeof p.position) == 0 &&
+           std::memcmp(&p.rotation, &b.rotation, sizeof p.rotation) == 0 &&
+           std::memcmp(&p.half, &b.half, sizeof p.half) == 0;
+}
+} // namespace
+
 bool PhysicsSpace::isSynced(const Collider& c) const {
     const Collider::Body& b = c.body_;
     if (!c.isEnabled() || !takesPart(c)) return !b.inWorld();
     const int group = c.isTrigger ? kTrigger : (b.onBody ? kBodyPart : kSolid);
-    return b.inWorld() && group == b.group && c.transform().version() == b.version &&
-           dimsOf(c) == b.dims && c.center == b.center;
+    Vec3 position, scale;
+    Quat rotation;
+    const std::uint64_t version = worldOf(c.transform(), position, rotation, scale);
+    const Placement now{position + rotation * (scale * c.center), rotation,
+                        halfExtentsOf(b.sphere, dimsOf(c), scale)};
+    return b.inWorld() && group == b.group && version == b.version && same(now, b);
 }
 
 // Debug builds check that every change reached the world: a write that bypasses setEnabled,
@@ -213,24 +253,24 @@ void PhysicsSpace::syncCollider(Collider& c) {
     }
     const int group = c.isTrigger ? kTrigger : (b.onBody ? kBodyPart : kSolid);
     const bool entering = !b.inWorld();
-    const Transform& t = c.transform();
-    const std::uint64_t version = t.version();
-    const Vec3 dims = dimsOf(c);
-    if (!entering && group == b.group && version == b.version && dims == b.dims &&
-        c.center == b.center)
-        return;
+    const bool fields = b.fieldsChanged;
+    b.fieldsChanged = false;
+    Vec3 position, scale;
+    Quat rotation;
+    const std::uint64_t version = worldOf(c.transform(), position, rotation, scale);
+    const bool kept = !entering && group == b.group && version == b.version;
+    if (kept && !fields) return;
+    // World placement of the shape: the object's placement with the centre offset scaled in.
+    const Placement now{position + rotation * (scale * c.center), rotation,
+                        halfExtentsOf(b.sphere, dimsOf(c), scale)};
+    // Fields written without a change of shape (the same values again) move nothing.
+    if (kept && same(now, b)) return;
 
     if (b.group == kSolid) noteSolidChange(boundsOf(b));
     b.version = version;
-    b.dims = dims;
-    b.center = c.center;
-
-    // World placement of the shape: the object's placement with the centre offset scaled in.
-    const Vec3 scale = t.lossyScale();
-    const Quat rotation = t.rotation();
-    b.position = t.position() + rotation * (scale * c.center);
-    b.rotation = rotation;
-    b.half = halfExtentsOf(b.sphere, dims, scale);
+    b.position = now.position;
+    b.rotation = now.rotation;
+    b.half = now.half;
     triggersInWorld += std::size_t(group == kTrigger) - std::size_t(b.group == kTrigger);
     b.group = std::uint16_t(group);
     b.trigger = c.isTrigger;

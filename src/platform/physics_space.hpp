@@ -154,17 +154,32 @@ struct StandIn {
 /// book holds, and a collider's overlaps are found without a search.
 struct OverlapBook {
     struct Entry {
-        std::uint64_t trigger = 0, other = 0; // sequences
-        Collider* triggerCollider = nullptr;  // nullptr while the slot is free
-        Collider* otherCollider = nullptr;
+        Collider* trigger = nullptr; // nullptr while the slot is free
+        Collider* other = nullptr;
         std::int32_t prevOfTrigger = -1, nextOfTrigger = -1; // a free slot chains through next
         std::int32_t prevOfOther = -1, nextOfOther = -1;
-        std::uint64_t looked = 0; // step in which its pair was last looked at
     };
     std::vector<Entry> entries;
+    // Per entry, the look in which its pair was last looked at (see nextLook). Apart from the
+    // entries, as most steps look at none of them.
+    std::vector<std::uint8_t> looked;
     std::int32_t freeList = -1;
     std::size_t count = 0;
+    std::uint8_t look = 0;
 
+    /// A new mark for looked: one a step. After 255 of them the marks start over from a
+    /// cleared list, so that an old mark never passes for a new one.
+    std::uint8_t nextLook() {
+        if (++look == 0) {
+            std::fill(looked.begin(), looked.end(), std::uint8_t(0));
+            look = 1;
+        }
+        return look;
+    }
+    void reserve(std::size_t n) {
+        entries.reserve(n);
+        looked.reserve(n);
+    }
     std::int32_t add(Collider& trigger, Collider& other);
     void remove(std::int32_t e);
     /// Forget every overlap of `c` (it left the world: no end event).
@@ -248,6 +263,7 @@ struct PhysicsSpace {
 
   private:
     void syncCollider(Collider& c);
+    static std::uint64_t worldOf(const Transform& t, Vec3& position, Quat& rotation, Vec3& scale);
     bool isSynced(const Collider& c) const;
     void checkNothingMissed() const;
     void takeOut(Collider& c);

@@ -1,4 +1,4 @@
-// The collider tree: a bulk-built bounding volume hierarchy (a median split, up to four colliders
+// The collider tree: a bulk-built bounding volume hierarchy (a median split, up to eight colliders
 // a leaf, nodes in one array) whose leaves grow when their colliders move, and a loose list for
 // colliders that joined since the build.
 #include "platform/physics_space.hpp"
@@ -9,7 +9,9 @@
 namespace qt::detail {
 
 namespace {
-constexpr std::int32_t kLeafSize = 4;
+// A leaf's items are tested one by one, each cheaply; fewer, fuller leaves keep the tree small
+// (a node is 32 bytes) and shallow.
+constexpr std::int32_t kLeafSize = 8;
 
 Aabb unite(const Aabb& a, const Aabb& b) {
     return Aabb{glm::min(a.min, b.min), glm::max(a.max, b.max)};
