@@ -179,20 +179,26 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
     // A solid mover looks only for triggers that stayed: its pairs with triggers that moved are
     // looked at from their side. Once a whole level has joined (every trigger moved), solids need
     // not look at all.
-    std::size_t movedTriggers = 0, movedInWorld = 0;
-    for (const Collider* m : moved) {
-        movedInWorld += std::size_t(m->body_.inWorld());
-        if (m->body_.inWorld() && m->body_.trigger) ++movedTriggers;
-    }
-    const bool stillTriggers = triggersInWorld > movedTriggers;
     const std::vector<ColliderTree::BuildItem>& built = tree.built();
-    const bool joined = book.count == 0 && !built.empty() && movedInWorld == built.size();
+    const bool joined = book.count == 0 && !built.empty() && tree.builtStill() == 0;
+    std::size_t movedTriggers = 0;
+    if (!joined)
+        for (const Collider* m : moved)
+            if (m->body_.inWorld() && m->body_.trigger) ++movedTriggers;
+    const bool stillTriggers = triggersInWorld > movedTriggers;
     if (joined) {
         // Everything in the world moved (a level joined) and the tree was just built from it,
         // and nothing overlaps yet: each trigger looks for its pairs in the build's own boxes.
         // The pairs and the order of checks are those of the loop below.
         begins.reserve(built.size() / 2);
         for (std::size_t i = 0; i < built.size(); ++i) {
+            // The exact tests read the colliders' bodies, and a trigger's partners mostly sit
+            // beside it in its leaf: ask for the bodies a little ahead.
+            if (i + 8 < built.size()) {
+                const char* ahead = reinterpret_cast<const char*>(built[i + 8].collider->body());
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
             const ColliderTree::BuildItem& t = built[i];
             if (!t.trigger) continue;
             if (!roomFor()) {
@@ -200,7 +206,7 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
                 continue;
             }
             const Collider::Body& tb = t.collider->body_;
-            tree.queryItems(t.box, [&](std::int32_t j) {
+            tree.queryItems(std::int32_t(i), t.box, [&](std::int32_t j) {
                 const ColliderTree::BuildItem& o = built[std::size_t(j)];
                 if (std::size_t(j) == i || (o.trigger && o.sequence < t.sequence) ||
                     !overlap(t.box, o.box))
@@ -272,15 +278,18 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
             if (o.body_.trigger) consider(o, *m, find(asOther, os));
         });
     }
-    for (Collider* m : moved) {
-        if (!m->body_.inWorld()) continue;
-        book.forEachOf(*m, [&](std::int32_t e) {
-            if (book.looked[std::size_t(e)] == stamp) return;
-            book.looked[std::size_t(e)] = stamp; // once, though both its colliders moved
-            const OverlapBook::Entry& en = book.entries[std::size_t(e)];
-            ends.push_back({en.trigger->sequence(), en.other->sequence(), en.trigger, en.other, e});
-        });
-    }
+    // The movers' stored overlaps that were not looked at are over (none if none are stored).
+    if (book.count > 0)
+        for (Collider* m : moved) {
+            if (!m->body_.inWorld()) continue;
+            book.forEachOf(*m, [&](std::int32_t e) {
+                if (book.looked[std::size_t(e)] == stamp) return;
+                book.looked[std::size_t(e)] = stamp; // once, though both its colliders moved
+                const OverlapBook::Entry& en = book.entries[std::size_t(e)];
+                ends.push_back(
+                    {en.trigger->sequence(), en.other->sequence(), en.trigger, en.other, e});
+            });
+        }
     std::sort(ends.begin(), ends.end(), byKey);
     std::sort(begins.begin(), begins.end(), byKey);
     std::vector<OverlapEvent> out;

@@ -144,6 +144,11 @@ void PhysicsSpace::syncColliders() {
     // their fields, object or body changed): the rest are synced already. They go in the order
     // of the collider list, as a sync of every collider would take them, so that the tree and
     // the stand-ins (and with them Bullet's order) come out the same.
+    // When most of the world is joining (a level into an empty world), the walk also reads
+    // what the tree's build needs, while each collider is at hand.
+    std::vector<ColliderTree::BuildItem> items;
+    std::size_t still = 0;
+    const bool collect = tree.size() < pending.size();
     if (pending.size() > colliders.size() / 8) {
         // Most of the level (a scene that just joined): a walk of the list beats a sort.
         const std::size_t n = colliders.size();
@@ -151,16 +156,28 @@ void PhysicsSpace::syncColliders() {
         // these lists over and over.
         moved.reserve(moved.size() + pending.size());
         tree.reserveLoose(pending.size());
+        if (collect) items.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
             // Each collider leads to its object and transform elsewhere on the heap: ask for
             // them ahead, as the frame's tick loop does.
-            if (i + 16 < n) __builtin_prefetch(colliders[i + 16]);
+            if (i + 16 < n) {
+                // A collider spans three cache lines, its body most of them.
+                const char* ahead = reinterpret_cast<const char*>(colliders[i + 16]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+                __builtin_prefetch(ahead + 128);
+            }
             if (i + 8 < n) __builtin_prefetch(&colliders[i + 8]->gameObject());
             if (i + 4 < n) __builtin_prefetch(&colliders[i + 4]->transform());
             Collider& c = *colliders[i];
-            if (c.body_.pending < 0) continue;
-            c.body_.pending = -1;
-            syncCollider(c);
+            if (c.body_.pending >= 0) {
+                c.body_.pending = -1;
+                syncCollider(c);
+            }
+            if (collect && c.body_.inWorld()) {
+                items.push_back(ColliderTree::itemOf(c));
+                still += std::size_t(c.body_.moved < 0);
+            }
         }
     } else {
         std::sort(pending.begin(), pending.end(), [](const Collider* x, const Collider* y) {
@@ -177,7 +194,12 @@ void PhysicsSpace::syncColliders() {
 #ifndef NDEBUG
     checkNothingMissed();
 #endif
-    if (tree.needsRebuild()) tree.rebuild(colliders);
+    if (tree.needsRebuild()) {
+        if (items.empty())
+            tree.rebuild(colliders);
+        else
+            tree.rebuild(std::move(items), still);
+    }
 }
 
 // The world placement of a transform and the newest version on its parent chain, in one walk
@@ -266,7 +288,7 @@ void PhysicsSpace::syncCollider(Collider& c) {
     // Fields written without a change of shape (the same values again) move nothing.
     if (kept && same(now, b)) return;
 
-    if (b.group == kSolid) noteSolidChange(boundsOf(b));
+    if (b.group == kSolid) noteSolidChange(b);
     b.version = version;
     b.position = now.position;
     b.rotation = now.rotation;
@@ -286,14 +308,14 @@ void PhysicsSpace::syncCollider(Collider& c) {
             releaseStandIn(c);
         }
     }
-    if (group == kSolid) noteSolidChange(boundsOf(b));
+    if (group == kSolid) noteSolidChange(b);
     markMoved(c);
 }
 
 void PhysicsSpace::takeOut(Collider& c) {
     Collider::Body& b = c.body_;
     if (!b.inWorld()) return;
-    if (b.group == kSolid) noteSolidChange(boundsOf(b));
+    if (b.group == kSolid) noteSolidChange(b);
     if (b.standIn >= 0) releaseStandIn(c);
     tree.erase(c);
     if (b.group == kTrigger) --triggersInWorld;
@@ -310,7 +332,10 @@ void PhysicsSpace::markMoved(Collider& c) {
     moved.push_back(&c);
 }
 
-void PhysicsSpace::noteSolidChange(const Aabb& box) {
+void PhysicsSpace::noteSolidChange(const Collider::Body& b) {
+    // Only rigid bodies ask what changed; a body that joins later starts awake anyway.
+    if (bodies.empty()) return;
+    const Aabb box = boundsOf(b);
     noteSolidChange(toBt(box.min), toBt(box.max));
 }
 

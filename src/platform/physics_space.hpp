@@ -61,8 +61,10 @@ struct Aabb {
     Vec3 min{0}, max{0};
 };
 inline bool overlap(const Aabb& a, const Aabb& b) {
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-           a.min.z <= b.max.z && b.min.z <= a.max.z;
+    // All six compared without a branch: which of them fails is anyone's guess in a tree walk,
+    // and a wrong guess costs more than the comparisons.
+    return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) &
+           (b.min.y <= a.max.y) & (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
 }
 /// Bounds of a collider's synced placement, a hair wider than the shape so that shapes that
 /// touch exactly are never culled by rounding.
@@ -85,12 +87,15 @@ class ColliderTree {
     bool needsRebuild() const;
     /// Precondition: `all` is every collider in the world.
     void rebuild(const std::vector<Collider*>& all);
+    /// Colliders in the world, joined or not yet built in.
+    std::size_t size() const { return live_ + loose_.size(); }
     void clear();
 
     /// What the last build read of each collider, in leaf order (entry i is item i).
     struct BuildItem {
         Aabb box;
-        bool trigger = false; // its role in the world
+        bool trigger = false;   // its role in the world
+        std::int32_t leaf = -1; // the tree leaf holding it
         std::uint64_t sequence = 0;
         Collider* collider = nullptr;
     };
@@ -98,11 +103,23 @@ class ColliderTree {
     /// whole level that joined at once finds its overlaps from these, without a look at each
     /// collider's body.
     const std::vector<BuildItem>& built() const { return built_; }
+    /// What the build reads of a collider in the world.
+    static BuildItem itemOf(const Collider& c) {
+        const Collider::Body& b = *c.body();
+        return {boundsOf(b), b.trigger, -1, c.sequence(), const_cast<Collider*>(&c)};
+    }
+    /// The same build from `items`: every collider in the world, `still` of them not moved
+    /// since the last step.
+    void rebuild(std::vector<BuildItem> items, std::size_t still);
+    /// How many of built() had not moved since the last step when the tree was built.
+    std::size_t builtStill() const { return builtStill_; }
     /// Give the build's items back (the step is over).
     void releaseBuilt() { release(built_); }
-    /// Calls `f(std::int32_t item)` for every item of a leaf whose bounds overlap `box`.
-    /// Precondition: built() is not empty (so that no collider waits in the loose list).
-    template <class F> void queryItems(const Aabb& box, F&& f) const;
+    /// Calls `f(std::int32_t item)` for every item of a leaf whose bounds overlap `box`, item
+    /// `from`'s own leaf first; the walk starts there and goes up, as a box is mostly near the
+    /// item it came from. Precondition: built() is not empty (no collider waits in the loose
+    /// list).
+    template <class F> void queryItems(std::int32_t from, const Aabb& box, F&& f) const;
 
     /// Calls `f(Collider&)` for every collider that passes `want(const Collider&)` (asked first,
     /// as it is cheaper than the bounds) and whose bounds overlap `box`.
@@ -136,9 +153,10 @@ class ColliderTree {
     std::vector<Collider*> items_; // leaf order; nullptr where a collider left since the build
     std::vector<Collider*> loose_; // joined since the build
     std::vector<BuildItem> built_; // see built()
-    std::size_t live_ = 0;         // items that are not null
-    double growth_ = 0;            // added to leaf extents (x + y + z) since the build
-    double builtExtent_ = 0;       // leaf extents at the build
+    std::size_t builtStill_ = 0;
+    std::size_t live_ = 0;   // items that are not null
+    double growth_ = 0;      // added to leaf extents (x + y + z) since the build
+    double builtExtent_ = 0; // leaf extents at the build
 };
 
 /// A solid collider's Bullet object while a dynamic body is near it.
@@ -268,7 +286,7 @@ struct PhysicsSpace {
     void checkNothingMissed() const;
     void takeOut(Collider& c);
     void markMoved(Collider& c);
-    void noteSolidChange(const Aabb& box);
+    void noteSolidChange(const Collider::Body& b);
     void noteSolidChange(const btVector3& mn, const btVector3& mx);
     void syncBody(Rigidbody& r, bool stepping);
     void setOnBody(Collider& c, bool on);
@@ -331,14 +349,29 @@ template <class M, class F> void ColliderTree::walk(M&& meets, F&& f) const {
     for (Collider* c : loose_) f(*c);
 }
 
-template <class F> void ColliderTree::queryItems(const Aabb& box, F&& f) const {
-    walkLeaves(
-        [&](const Node& n) {
-            return overlap(box, Aabb{n.min, n.max});
-        },
-        [&](const Node& leaf) {
-            for (std::int32_t i = leaf.first; i < leaf.first + leaf.count; ++i) f(i);
-        });
+template <class F> void ColliderTree::queryItems(std::int32_t from, const Aabb& box, F&& f) const {
+    auto items = [&](const Node& leaf) {
+        for (std::int32_t i = leaf.first; i < leaf.first + leaf.count; ++i) f(i);
+    };
+    std::int32_t n = built_[std::size_t(from)].leaf;
+    items(nodes_[std::size_t(n)]);
+    // Every other item sits below the sibling of exactly one node on the way up.
+    std::int32_t stack[64];
+    for (std::int32_t p = parents_[std::size_t(n)]; p >= 0; n = p, p = parents_[std::size_t(p)]) {
+        const std::int32_t first = nodes_[std::size_t(p)].first;
+        int top = 0;
+        stack[top++] = n == first ? first + 1 : first;
+        while (top > 0) {
+            const Node& node = nodes_[std::size_t(stack[--top])];
+            if (!overlap(box, Aabb{node.min, node.max})) continue;
+            if (node.count == 0) {
+                stack[top++] = node.first;
+                stack[top++] = node.first + 1;
+            } else {
+                items(node);
+            }
+        }
+    }
 }
 
 template <class F> void OverlapBook::forEachOf(const Collider& c, F&& f) const {

@@ -102,17 +102,24 @@ void ColliderTree::clear() {
 }
 
 void ColliderTree::rebuild(const std::vector<Collider*>& all) {
-    clear();
     // What the build reads of each collider is read once, into one array: the splits then work
     // on a compact key array instead of fetching colliders from all over the heap.
-    std::vector<BuildItem>& in = built_;
+    std::vector<BuildItem> in;
     in.reserve(all.size());
-    for (Collider* c : all) {
-        const Collider::Body& b = *c->body();
-        if (!b.inWorld()) continue;
-        const Aabb box = boundsOf(b);
-        in.push_back({box, b.trigger, c->sequence(), c});
+    std::size_t still = 0;
+    for (const Collider* c : all) {
+        if (!c->body()->inWorld()) continue;
+        in.push_back(itemOf(*c));
+        still += std::size_t(c->body()->moved < 0);
     }
+    rebuild(std::move(in), still);
+}
+
+void ColliderTree::rebuild(std::vector<BuildItem> items, std::size_t still) {
+    clear();
+    built_ = std::move(items);
+    builtStill_ = still;
+    std::vector<BuildItem>& in = built_;
     if (in.empty()) return;
 
     std::vector<SplitKey> keys(in.size());
@@ -130,11 +137,23 @@ void ColliderTree::rebuild(const std::vector<Collider*>& all) {
     parents_.push_back(-1);
     build(keys.data(), std::int32_t(keys.size()), 0);
     live_ = items_.size();
-    // The build's items in leaf order, so that item i of the tree is entry i.
-    std::vector<BuildItem> ordered;
-    ordered.reserve(in.size());
-    for (const SplitKey& k : keys) ordered.push_back(in[k.item]);
-    in.swap(ordered);
+    // The build's items in leaf order, so that item i of the tree is entry i: entry k takes
+    // item keys[k].item, moved in place cycle by cycle (a placed entry's key points at itself).
+    for (std::uint32_t k = 0; k < std::uint32_t(in.size()); ++k) {
+        if (keys[k].item == k) continue;
+        const BuildItem first = in[k];
+        std::uint32_t at = k;
+        for (;;) {
+            const std::uint32_t from = keys[at].item;
+            keys[at].item = at;
+            if (from == k) {
+                in[at] = first;
+                break;
+            }
+            in[at] = in[from];
+            at = from;
+        }
+    }
 }
 
 // Fills node `at` with the items keys[0, n) and returns its bounds.
@@ -144,6 +163,7 @@ Aabb ColliderTree::build(SplitKey* keys, std::int32_t n, std::int32_t at) {
         for (std::int32_t i = 1; i < n; ++i) box = unite(box, built_[keys[i].item].box);
         nodes_[std::size_t(at)] = Node{box.min, box.max, std::int32_t(items_.size()), n};
         for (std::int32_t i = 0; i < n; ++i) {
+            built_[keys[i].item].leaf = at;
             Collider* c = built_[keys[i].item].collider;
             c->body()->item = std::int32_t(items_.size());
             c->body()->leaf = at;
