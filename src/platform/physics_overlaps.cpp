@@ -35,10 +35,16 @@ struct Box {
     glm::dvec3 c;
     glm::dmat3 axes; // columns: the box's own axes in world space
     glm::dvec3 h;
+    bool straight; // not turned: the axes are the world's
 };
 
 Box boxOf(const Collider::Body& b) {
-    return Box{glm::dvec3(b.position), glm::mat3_cast(glm::dquat(b.rotation)), glm::dvec3(b.half)};
+    // A box that is not turned (most blocks) skips the matrix: the quaternion's matrix is the
+    // identity to the bit then.
+    if (b.rotation == Quat(1, 0, 0, 0))
+        return Box{glm::dvec3(b.position), glm::dmat3(1.0), glm::dvec3(b.half), true};
+    return Box{glm::dvec3(b.position), glm::mat3_cast(glm::dquat(b.rotation)), glm::dvec3(b.half),
+               false};
 }
 
 bool sphereBox(glm::dvec3 p, double r, const Box& box) {
@@ -52,11 +58,19 @@ bool sphereBox(glm::dvec3 p, double r, const Box& box) {
 bool boxBox(const Box& a, const Box& b) {
     constexpr double kEps = 1e-12;
     glm::dmat3 r, absR; // r[i][j]: a's axis i against b's axis j
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            r[i][j] = glm::dot(a.axes[i], b.axes[j]);
-            absR[i][j] = std::abs(r[i][j]) + kEps;
-        }
+    if (a.straight && b.straight) {
+        // What the products below give for two identities, to the bit.
+        static const glm::dmat3 kAbsR =
+            glm::dmat3(1.0 + kEps, kEps, kEps, kEps, 1.0 + kEps, kEps, kEps, kEps, 1.0 + kEps);
+        r = glm::dmat3(1.0);
+        absR = kAbsR;
+    } else {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                r[i][j] = glm::dot(a.axes[i], b.axes[j]);
+                absR[i][j] = std::abs(r[i][j]) + kEps;
+            }
+    }
     const glm::dvec3 d = b.c - a.c;
     const glm::dvec3 t(glm::dot(d, a.axes[0]), glm::dot(d, a.axes[1]), glm::dot(d, a.axes[2]));
     for (int i = 0; i < 3; ++i) {

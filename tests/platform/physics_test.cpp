@@ -5,6 +5,7 @@
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
 #include "platform/physics.hpp"
+#include "platform/physics_space.hpp"
 #include "platform/transform.hpp"
 
 #include "support/temp_dir.hpp"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -332,6 +334,43 @@ TEST_F(PhysicsTest, AWholeSceneJoiningAtOnceBeginsExactlyTheOverlapsThatMovingFi
         EXPECT_EQ(step(), Lines{});
     }
     EXPECT_EQ(e.physics().overlaps().size(), found.size());
+}
+
+TEST(BoxTest, BoxesThatAreNotTurnedTouchExactlyWhenTurnedBoxesWould) {
+    // Boxes that are not turned skip their rotation matrix; a rotation of w = -1 is the same
+    // placement taken the long way. Both must give the same answer, at the edge of touching too.
+    auto body = [](Vec3 at, Vec3 half, Quat turn, bool sphere = false) {
+        Collider::Body b;
+        b.position = at;
+        b.rotation = turn;
+        b.half = half;
+        b.sphere = sphere;
+        return b;
+    };
+    const Quat straight(1, 0, 0, 0), longWay(-1, 0, 0, 0);
+    const float up = std::nextafter(1.0f, 2.0f), down = std::nextafter(1.0f, 0.0f);
+    struct Case {
+        Vec3 at, half; // the second box, against a unit box at the origin
+        bool touching;
+    };
+    for (const Case& c : {Case{{1, 0, 0}, Vec3(0.5f), true}, Case{{up, 0, 0}, Vec3(0.5f), false},
+                          Case{{down, 0, 0}, Vec3(0.5f), true}, Case{{0, 0, 1}, Vec3(0.5f), true},
+                          Case{{1, 1, 1}, Vec3(0.5f), true}, Case{{1, up, 1}, Vec3(0.5f), false},
+                          Case{{0.2f, 0.3f, 0}, Vec3(1e-5f), true},
+                          Case{{0.5f + 0x1p-16f, 0, 0}, Vec3(0x1p-16f), true},
+                          Case{{3000.5f, 0, 0}, Vec3(3000), true},
+                          Case{{0, 0, -0.75f}, Vec3(0.25f, 0.25f, 0.2f), false}}) {
+        SCOPED_TRACE(testing::Message() << c.at.x << " " << c.at.y << " " << c.at.z);
+        const auto a = body(Vec3(0), Vec3(0.5f), straight);
+        const auto b = body(c.at, c.half, straight);
+        EXPECT_EQ(detail::touches(a, b), c.touching);
+        EXPECT_EQ(detail::touches(a, b),
+                  detail::touches(body(Vec3(0), Vec3(0.5f), longWay), body(c.at, c.half, longWay)));
+        EXPECT_EQ(detail::touches(a, b), detail::touches(a, body(c.at, c.half, longWay)));
+        const auto ball = body(c.at, Vec3(c.half.x, 0, 0), straight, true);
+        EXPECT_EQ(detail::touches(a, ball),
+                  detail::touches(body(Vec3(0), Vec3(0.5f), longWay), ball));
+    }
 }
 
 // ---- Ray casts ----------------------------------------------------------------------------------
