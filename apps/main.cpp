@@ -103,6 +103,8 @@ int dispatch(int argc, char** argv) {
     playCmd->add_flag("--watch", play.watch,
                       "Reload the running level in place when its scene file changes");
     playCmd->add_option("--screen", screen, "Window size WxH (default 1280x720)");
+    playCmd->add_flag("--frame-times", play.frameTimes,
+                      "When play ends, print the last second's mean logic and render ms a frame");
 #endif
 
     try {

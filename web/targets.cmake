@@ -3,8 +3,8 @@
 #   JSON lines as the native build);
 # - site/index.html (+ .js, .wasm, .data), the player page: the desktop player with the browser's
 #   platform part, the bundled game packed into the page's virtual file system.
-target_compile_options(quarterturn_lib PUBLIC -fexceptions)
-target_link_options(quarterturn PRIVATE -fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+target_compile_options(quarterturn_lib PUBLIC -fwasm-exceptions)
+target_link_options(quarterturn PRIVATE -fwasm-exceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
                     -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
 
 if(QT_BUILD_PLAYER)
@@ -21,10 +21,10 @@ if(QT_BUILD_PLAYER)
   set_target_properties(quarterturn_web PROPERTIES OUTPUT_NAME index SUFFIX .html
                         RUNTIME_OUTPUT_DIRECTORY ${QT_SITE})
   target_link_options(quarterturn_web PRIVATE
-    -fexceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sUSE_SDL=0 -sMINIFY_HTML=0
+    -fwasm-exceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sUSE_SDL=0 -sMINIFY_HTML=0
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
-    -sEXPORTED_FUNCTIONS=_main,_qt_web_start,_qt_web_locate,_qt_web_layout,_qt_web_screen_point,_qt_web_frame_ms -sEXPORTED_RUNTIME_METHODS=ccall,FS
+    -sEXPORTED_FUNCTIONS=_main,_qt_web_start,_qt_web_locate,_qt_web_layout,_qt_web_screen_point,_qt_web_frame_ms,_qt_web_frame_times -sEXPORTED_RUNTIME_METHODS=ccall,FS
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"

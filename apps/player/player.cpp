@@ -416,6 +416,7 @@ int play(const Options& options) {
         std::cerr << options.screenshot << ": cannot write the screenshot\n";
         return 2;
     }
+    if (options.frameTimes) std::cout << frameTimesJson(app.frameTimes(), 60) << std::endl;
     return code;
 }
 

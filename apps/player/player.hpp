@@ -18,6 +18,7 @@ struct Options {
     std::string dataDir;        // settings folder ("" for the default data folder)
     std::string record;         // write the session as a runner script FILE ("" for none)
     bool watch = false;         // reload the running level when its file changes
+    bool frameTimes = false;    // print the last second's mean frame times when play ends
     qt::Vec2 screen{1280, 720}; // window size in pixels
 };
 

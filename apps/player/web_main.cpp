@@ -69,6 +69,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE double qt_web_frame_ms() {
     return double(m.logicMs) + double(m.renderMs);
 }
 
+// The same line `play --frame-times` prints on the desktop, for setting the two side by side.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_web_frame_times() {
+    static std::string out;
+    out = app ? qt::player::frameTimesJson(app->frameTimes(), 60) : "null";
+    return out.c_str();
+}
+
 int main() {
     qt_js_mount_storage();
     return 0;

@@ -24,6 +24,12 @@ TEST(FrameTimes, RingKeepsTheNewestInOrderAndAveragesTheLast) {
     EXPECT_FLOAT_EQ(m.logicMs, 1.0f);
     EXPECT_FLOAT_EQ(m.renderMs, 2.0f);
     EXPECT_FLOAT_EQ(t.mean(100000).logicMs, 1.0f); // more than kept: all kept
+    // The readout line counts only the frames it averaged.
+    FrameTimes few;
+    few.add({16.0f, 0.25f, 1.5f});
+    few.add({18.0f, 0.75f, 2.5f});
+    EXPECT_EQ(qt::player::frameTimesJson(few, 60),
+              R"({"frameTimes":{"frames":2,"frameMs":17.000,"logicMs":0.500,"renderMs":2.000}})");
 }
 
 TEST(FrameTimes, ClockSplitsAFrameAndSkipsUnfinishedOnes) {

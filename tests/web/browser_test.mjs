@@ -265,7 +265,9 @@ async function playLevel1(page, name) {
     const step = () => (++n, performance.now() - t0 < 1000 ? requestAnimationFrame(step) : r(n));
     requestAnimationFrame(step);
   }));
-  console.log(`  ${name}: game-side ms per frame on level 1: ${ms.toFixed(2)}; ${fps} frames a second`);
+  // The same line the desktop prints with `play --frame-times`, for setting the two side by side.
+  const times = await page.evaluate(() => Module.ccall('qt_web_frame_times', 'string', [], []));
+  console.log(`  ${name}: game-side ms per frame on level 1: ${ms.toFixed(2)}; ${fps} frames a second; ${times}`);
   await tap(page, 'U3');
   await waitFor('the walk to the terrace', async () => (await settings(page)).Save === 2, 8000);
   await pause(1500);
@@ -406,21 +408,37 @@ await check('no storage: the game plays and says once that progress is not kept'
   await context.close();
 });
 
-await check('no WebGL2: a clear screen instead of a blank canvas', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await openPage(context, portrait, {
-    before: (p) => p.evaluateOnNewDocument(() => {
+// What an old or locked-down browser lacks, taken away before the page runs: each gets its own
+// screen and console line instead of a blank canvas.
+const missing = [
+  {
+    what: 'WebGL2', said: /WebGL2/,
+    remove: () => {
       const real = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
         return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
       };
-    }),
+    },
+  },
+  {
+    what: 'WebAssembly exceptions', said: /exceptions/,
+    remove: () => {
+      const real = WebAssembly.validate;
+      // Only the page's probe is a module this small.
+      WebAssembly.validate = (bytes) => (bytes.byteLength < 64 ? false : real(bytes));
+    },
+  },
+];
+for (const { what, said, remove } of missing) {
+  await check(`no ${what}: a clear screen instead of a blank canvas`, async () => {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, portrait, { before: (p) => p.evaluateOnNewDocument(remove) });
+    await page.goto(base, { waitUntil: 'load' });
+    await waitFor(`the ${what} message`, () => page.$eval('#screen', (s, re) => new RegExp(re).test(s.textContent), said.source), 5000);
+    if (!page.qtLog.errors.some((l) => said.test(l))) throw new Error('the console does not say it');
+    await context.close();
   });
-  await page.goto(base, { waitUntil: 'load' });
-  await waitFor('the WebGL2 message', () => page.$eval('#screen', (s) => /WebGL2/.test(s.textContent)), 5000);
-  if (!page.qtLog.errors.some((l) => /WebGL2/.test(l))) throw new Error('the console does not say it');
-  await context.close();
-});
+}
 
 await check('content that fails to load: an error screen, and the console has it', async () => {
   const context = await browser.createBrowserContext();

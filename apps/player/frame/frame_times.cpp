@@ -2,6 +2,7 @@
 #include "player/frame/frame_times.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace qt::player {
 
@@ -59,6 +60,16 @@ void FrameClock::logicDone(Clock::time_point now) {
 void FrameClock::renderDone(Clock::time_point now) {
     renderEnd_ = now;
     rendered_ = logged_;
+}
+
+std::string frameTimesJson(const FrameTimes& times, std::size_t n) {
+    const FrameTimes::Sample m = times.mean(n);
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  R"({"frameTimes":{"frames":%zu,"frameMs":%.3f,"logicMs":%.3f,"renderMs":%.3f}})",
+                  std::min(n, times.size()), double(m.frameMs), double(m.logicMs),
+                  double(m.renderMs));
+    return line;
 }
 
 } // namespace qt::player

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 namespace qt::player {
 
@@ -32,6 +33,11 @@ class FrameTimes {
     std::array<Sample, kCapacity> ring_{};
     std::size_t next_ = 0, count_ = 0;
 };
+
+/// The mean of the last `n` samples as one JSON line (no newline), the same on the desktop and
+/// the web page so that the two can be set side by side:
+/// {"frameTimes":{"frames":60,"frameMs":16.667,"logicMs":0.210,"renderMs":0.950}}
+std::string frameTimesJson(const FrameTimes& times, std::size_t n);
 
 /// Times the parts of one shown frame: mark() at each boundary, then the sample goes in at the
 /// start of the next frame, once the whole frame's length is known.
