@@ -5,7 +5,6 @@
 #include "content/json_text.hpp"
 #include "platform/engine.hpp"
 
-#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -49,9 +48,6 @@ Json levelJson(const LevelShape& shape);
 void loadInto(World& w, const Json& scene, const std::string& name);
 /// Read a shipped scene file (path relative to the source tree's content/scenes).
 Json shippedScene(const std::string& file);
-
-/// Calls of operator new so far (counted by the replacement in memory_bench.cpp).
-extern std::atomic<unsigned long long> newCalls;
 
 /// Bytes in use on the C heap, mapped blocks included (mallinfo2: Bullet's allocations count
 /// too).

@@ -6,65 +6,16 @@
 // those bytes during a load from the scene file. Each case runs once: it reports counters, not
 // time.
 #include "bench_support.hpp"
+#include "support/counting_new.hpp"
 
 #include "content/scene_file.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
-#include <new>
 #include <string>
 #include <unistd.h>
-
-std::atomic<unsigned long long> qt::bench::newCalls{0};
-
-namespace {
-// Live bytes handed out by operator new, as malloc counts them (usable size, without its header),
-// and their high-water mark while `trackPeak` is set.
-std::atomic<long long> liveNewBytes{0};
-std::atomic<long long> peakNewBytes{0};
-std::atomic<bool> trackPeak{false};
-
-void* counted(std::size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    qt::bench::newCalls.fetch_add(1, std::memory_order_relaxed);
-    const long long size = (long long)::malloc_usable_size(p);
-    const long long now = liveNewBytes.fetch_add(size, std::memory_order_relaxed) + size;
-    if (trackPeak.load(std::memory_order_relaxed) &&
-        now > peakNewBytes.load(std::memory_order_relaxed))
-        peakNewBytes.store(now, std::memory_order_relaxed);
-    return p;
-}
-void uncounted(void* p) noexcept {
-    if (!p) return;
-    liveNewBytes.fetch_sub((long long)::malloc_usable_size(p), std::memory_order_relaxed);
-    std::free(p);
-}
-} // namespace
-
-void* operator new(std::size_t n) {
-    return counted(n);
-}
-void* operator new[](std::size_t n) {
-    return counted(n);
-}
-void operator delete(void* p) noexcept {
-    uncounted(p);
-}
-void operator delete[](void* p) noexcept {
-    uncounted(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    uncounted(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    uncounted(p);
-}
 
 namespace {
 
@@ -118,19 +69,19 @@ void BM_MemoryCountedPerBlock(benchmark::State& state) {
     auto kept = [](const std::string& scene) {
         qt::bench::World w;
         w.engine->step(0);
-        const long long before = liveNewBytes.load();
+        const long long before = qt::counting::liveBytes();
         qt::bench::loadInto(w, qt::parseJsonText(scene, "counted.json"), "counted");
         w.engine->step(0.02f);
-        return double(liveNewBytes.load() - before);
+        return double(qt::counting::liveBytes() - before);
     };
     double perBlock = 0, docPerBlock = 0;
     kept(text); // the process-wide handle table grows to the level's size once, ahead
     for (auto _ : state) {
         perBlock = (kept(text) - kept(small)) / double(side * side - 1);
         // The parsed document alone, for comparison: what a load holds besides the level.
-        const long long before = liveNewBytes.load();
+        const long long before = qt::counting::liveBytes();
         const qt::Json doc = qt::parseJsonText(text, "counted.json");
-        docPerBlock = double(liveNewBytes.load() - before) / double(side * side);
+        docPerBlock = double(qt::counting::liveBytes() - before) / double(side * side);
     }
     state.counters["bytes_per_block"] = perBlock;
     state.counters["document_per_block"] = docPerBlock;
@@ -152,14 +103,13 @@ void BM_MemoryLoadPeakPerBlock(benchmark::State& state) {
         qt::ContentLoader loader;
         w.engine->setBuildList({qt::SceneEntry{"peak", file.string()}}, &loader);
         w.engine->step(0);
-        const long long before = liveNewBytes.load();
-        peakNewBytes.store(before);
-        trackPeak.store(true);
+        const long long before = qt::counting::liveBytes();
+        qt::counting::beginPeak();
         std::string error;
         if (!w.engine->loadSceneNow(0, error)) state.SkipWithError(error.c_str());
-        trackPeak.store(false);
-        peak = double(peakNewBytes.load() - before) / double(side * side);
-        kept = double(liveNewBytes.load() - before) / double(side * side);
+        qt::counting::endPeak();
+        peak = double(qt::counting::peakBytes() - before) / double(side * side);
+        kept = double(qt::counting::liveBytes() - before) / double(side * side);
     }
     std::filesystem::remove(file);
     state.counters["peak_per_block"] = peak;

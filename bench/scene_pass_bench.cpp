@@ -5,6 +5,7 @@
 // turning, and the UI's collection against the walk of every object. Each case reports the
 // operator new calls it made per frame.
 #include "bench_support.hpp"
+#include "support/counting_new.hpp"
 
 #include "player/frame/draw_list.hpp"
 #include "player/frame/ui_list.hpp"
@@ -42,8 +43,8 @@ qt::Engine& floorLevel() {
 }
 
 void reportAllocations(benchmark::State& state, unsigned long long before) {
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        double(qt::bench::newCalls.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] = benchmark::Counter(double(qt::counting::calls() - before),
+                                                            benchmark::Counter::kAvgIterations);
 }
 
 // What the GL side reads each frame: a persistent list brought up to date, the see-through
@@ -53,7 +54,7 @@ void BM_ScenePassDrawLists(benchmark::State& state) {
     DrawList list(kMeshes, "cube");
     list.update(e);
     list.markUploaded();
-    const auto before = qt::bench::newCalls.load();
+    const auto before = qt::counting::calls();
     for (auto _ : state) {
         list.update(e);
         benchmark::DoNotOptimize(list.transparent(kEye, kForward).data());
@@ -72,7 +73,7 @@ void BM_ScenePassOneMover(benchmark::State& state) {
     DrawList list(kMeshes, "cube");
     list.update(e);
     list.markUploaded();
-    const auto before = qt::bench::newCalls.load();
+    const auto before = qt::counting::calls();
     bool up = false;
     for (auto _ : state) {
         up = !up;
@@ -107,7 +108,7 @@ void BM_ScenePassLevelTurn(benchmark::State& state) {
     DrawList list(kMeshes, "cube");
     list.update(e);
     list.markUploaded();
-    const auto before = qt::bench::newCalls.load();
+    const auto before = qt::counting::calls();
     float angle = 0;
     for (auto _ : state) {
         angle += 1.5f;
@@ -150,7 +151,7 @@ void BM_ScenePassFloor(benchmark::State& state) {
     for (auto& b : batches) b.reserve(items.size());
     std::vector<Transparent> seeThrough;
     seeThrough.reserve(items.size());
-    const auto before = qt::bench::newCalls.load();
+    const auto before = qt::counting::calls();
     for (auto _ : state) {
         for (auto& b : batches) b.clear();
         seeThrough.clear();
@@ -202,7 +203,7 @@ void visit(const qt::Transform& t, const Mat4& parent, std::vector<OldItem>& opa
 }
 void BM_ScenePassTreeWalk(benchmark::State& state) {
     qt::Engine& e = floorLevel();
-    const auto before = qt::bench::newCalls.load();
+    const auto before = qt::counting::calls();
     for (auto _ : state) {
         std::vector<OldItem> opaque, transparent;
         for (const qt::Transform* root : e.roots()) visit(*root, Mat4(1.0f), opaque, transparent);
@@ -244,7 +245,7 @@ void BM_UiListCollect(benchmark::State& state) {
     qt::Engine& e = floorWithUi();
     qt::player::UiList list;
     list.collect(e);
-    const auto before = qt::bench::newCalls.load();
+    const auto before = qt::counting::calls();
     for (auto _ : state) benchmark::DoNotOptimize(list.collect(e).data());
     reportAllocations(state, before);
     state.counters["entries"] = double(list.collect(e).size());
@@ -259,7 +260,7 @@ void uiVisit(const qt::Transform& t, std::vector<qt::GameObject*>& out) {
 }
 void BM_UiTreeWalk(benchmark::State& state) {
     qt::Engine& e = floorWithUi();
-    const auto before = qt::bench::newCalls.load();
+    const auto before = qt::counting::calls();
     for (auto _ : state) {
         std::vector<qt::GameObject*> objects;
         for (const qt::Transform* root : e.roots()) uiVisit(*root, objects);

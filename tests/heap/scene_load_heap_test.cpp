@@ -6,57 +6,14 @@
 #include "content/json_text.hpp"
 #include "content/registry.hpp"
 #include "content/scene_file.hpp"
+#include "support/counting_new.hpp"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
-#include <new>
 #include <string>
 #include <unistd.h>
-
-namespace {
-
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> peakBytes{0};
-
-void* counted(std::size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    const long long now = liveBytes.fetch_add((long long)::malloc_usable_size(p)) +
-                          (long long)::malloc_usable_size(p);
-    if (now > peakBytes.load()) peakBytes.store(now);
-    return p;
-}
-void uncounted(void* p) noexcept {
-    if (!p) return;
-    liveBytes.fetch_sub((long long)::malloc_usable_size(p));
-    std::free(p);
-}
-
-} // namespace
-
-void* operator new(std::size_t n) {
-    return counted(n);
-}
-void* operator new[](std::size_t n) {
-    return counted(n);
-}
-void operator delete(void* p) noexcept {
-    uncounted(p);
-}
-void operator delete[](void* p) noexcept {
-    uncounted(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    uncounted(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    uncounted(p);
-}
 
 namespace qt {
 namespace {
@@ -68,10 +25,11 @@ struct Use {
     long long peak = 0, kept = 0;
 };
 template <class F> Use measure(F&& f) {
-    const long long before = liveBytes.load();
-    peakBytes.store(before);
+    const long long before = counting::liveBytes();
+    counting::beginPeak();
     f();
-    return Use{peakBytes.load() - before, liveBytes.load() - before};
+    counting::endPeak();
+    return Use{counting::peakBytes() - before, counting::liveBytes() - before};
 }
 
 // A floor of `n` blocks in rows, each naming its neighbours (before and after it) and carrying a
