@@ -72,13 +72,17 @@ App::~App() {
 }
 
 bool App::start(std::string& error) {
-    scripted_ = !opt_.script.empty();
     try {
-        game_ = loadContent(opt_.game);
+        return start(loadContent(opt_.game), error);
     } catch (const LoadError& e) {
         error = e.what();
         return false;
     }
+}
+
+bool App::start(GameFile game, std::string& error) {
+    scripted_ = !opt_.script.empty();
+    game_ = std::move(game);
     dataDir_ = opt_.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt_.dataDir);
 
     // Touch drives the pointer itself; SDL's mouse events made from touches would count twice.
@@ -374,12 +378,14 @@ bool App::screenshot(const std::string& path) {
 
 int play(const Options& options) {
     registerAllTypes();
+    // The game is read once: the script is checked against it, then the window plays it.
     runner::Script script;
+    GameFile game;
     try {
-        if (!options.script.empty()) {
-            script = runner::readScriptFile(options.script);
-            runner::checkScript(script, runner::buildListIds(loadContent(options.game), script));
-        }
+        if (!options.script.empty()) script = runner::readScriptFile(options.script);
+        game = loadContent(options.game);
+        if (!options.script.empty())
+            runner::checkScript(script, runner::buildListIds(game, script));
     } catch (const runner::ScriptError& e) {
         std::cerr << e.what() << '\n';
         return 2;
@@ -389,7 +395,7 @@ int play(const Options& options) {
     }
     App app(options);
     std::string error;
-    if (!app.start(error)) {
+    if (!app.start(std::move(game), error)) {
         std::cerr << error << '\n';
         return 2;
     }

@@ -38,6 +38,8 @@ class App final : public runner::ScriptHost {
 
     /// Read the game, open the window, load the first scene. Returns false with `error` set.
     bool start(std::string& error);
+    /// The same with the game already read (its first scene's text, if any, still unread).
+    bool start(GameFile game, std::string& error);
     /// Interactive play until the window closes or the game quits (on the web: returns at once,
     /// the browser's animation loop calls tick).
     void runInteractive();
