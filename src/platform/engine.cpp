@@ -9,6 +9,7 @@
 #include "platform/reflect.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -447,9 +448,38 @@ void Engine::beginPhase() {
 }
 
 namespace {
-template <class F> void forBehaviours(Engine& e, GameObject& o, const char* hook, F&& f) {
+/// Whether a component is a behaviour, remembered by its dynamic type for the run of one
+/// dispatch loop: a level's first step begins thousands of overlaps on objects of a handful of
+/// types, and a dynamic_cast of every component for each of them cost as much as the hooks.
+class BehaviourTypes {
+  public:
+    Behaviour* of(Component* c) {
+        if (!c) return nullptr;
+        const std::type_info* type = &typeid(*c);
+        for (int i = 0; i < used_; ++i)
+            if (types_[i] == type) return is_[i] ? static_cast<Behaviour*>(c) : nullptr;
+        auto* b = dynamic_cast<Behaviour*>(c);
+        // A type whose Behaviour base is not at a fixed place (none of ours) is never remembered.
+        if (used_ < kSize && (!b || static_cast<Component*>(b) == c)) {
+            types_[used_] = type;
+            is_[used_++] = b != nullptr;
+        }
+        return b;
+    }
+
+  private:
+    static constexpr int kSize = 16;
+    const std::type_info* types_[kSize];
+    bool is_[kSize];
+    int used_ = 0;
+};
+
+template <class F>
+void forBehaviours(Engine& e, GameObject& o, const char* hook, F&& f,
+                   BehaviourTypes* types = nullptr) {
     for (std::size_t i = 0; i < o.components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o.components()[i].get());
+        Component* c = o.components()[i].get();
+        auto* b = types ? types->of(c) : dynamic_cast<Behaviour*>(c);
         if (b && b->spawned() && b->isActiveAndEnabled()) e.dispatch(*b, hook, [&] { f(*b); });
     }
 }
@@ -478,15 +508,17 @@ void Engine::physicsPhase() {
             log_.write("physics: scene \"" + activeName_ + "\" has more than " +
                        std::to_string(PhysicsWorld::kMaxOverlaps) +
                        " trigger overlaps at once; the ones past that begin no hook");
+        BehaviourTypes types;
         for (const OverlapEvent& ev : events) {
             GameObject& o = ev.trigger->gameObject();
             Collider& other = *ev.other;
             if (ev.begin)
-                forBehaviours(*this, o, "onOverlapBegin",
-                              [&](Behaviour& b) { b.onOverlapBegin(other); });
+                forBehaviours(
+                    *this, o, "onOverlapBegin", [&](Behaviour& b) { b.onOverlapBegin(other); },
+                    &types);
             else
-                forBehaviours(*this, o, "onOverlapEnd",
-                              [&](Behaviour& b) { b.onOverlapEnd(other); });
+                forBehaviours(
+                    *this, o, "onOverlapEnd", [&](Behaviour& b) { b.onOverlapEnd(other); }, &types);
         }
     }
 }

@@ -95,9 +95,45 @@ bool boxBox(const Box& a, const Box& b) {
     return true;
 }
 
+// boxBox for two boxes that are not turned, with the same sums in the same order: the
+// rotation between them is the identity, so each projection of the distance is one of its
+// components (the other terms are products with 0), and which face or edge test fails does not
+// matter, only whether one does. Precondition: the distance is finite (a product with 0 of an
+// infinite one is not 0).
+bool straightBoxes(const glm::dvec3& d, const glm::dvec3& ah, const glm::dvec3& bh) {
+    constexpr double kEps = 1e-12;
+    constexpr double kOne = 1.0 + kEps;
+    auto w = [](int i, int j) { return i == j ? kOne : kEps; }; // |r[i][j]| + kEps
+    bool apart = false;
+    for (int i = 0; i < 3; ++i) {
+        const double rb = bh[0] * w(i, 0) + bh[1] * w(i, 1) + bh[2] * w(i, 2);
+        apart |= std::abs(d[i]) > ah[i] + rb;
+        const double ra = ah[0] * w(0, i) + ah[1] * w(1, i) + ah[2] * w(2, i);
+        apart |= std::abs(d[i]) > ra + bh[i];
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        // j == i projects onto nothing (0 > a sum of sizes never holds); j == i1 onto d[i2],
+        // j == i2 onto d[i1].
+        for (int j : {i1, i2}) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const double ra = ah[i1] * w(i2, j) + ah[i2] * w(i1, j);
+            const double rb = bh[j1] * w(i, j2) + bh[j2] * w(i, j1);
+            apart |= std::abs(j == i1 ? d[i2] : d[i1]) > ra + rb;
+        }
+    }
+    return !apart;
+}
+
 } // namespace
 
 bool touches(const Collider::Body& a, const Collider::Body& b) {
+    if (!a.sphere && !b.sphere && a.rotation == Quat(1, 0, 0, 0) &&
+        b.rotation == Quat(1, 0, 0, 0)) {
+        const glm::dvec3 d = glm::dvec3(b.position) - glm::dvec3(a.position);
+        if (std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z))
+            return straightBoxes(d, glm::dvec3(a.half), glm::dvec3(b.half));
+    }
     if (a.sphere && b.sphere) {
         const glm::dvec3 d = glm::dvec3(a.position) - glm::dvec3(b.position);
         const double r = double(a.half.x) + double(b.half.x);

@@ -142,6 +142,7 @@ class ColliderTree {
         std::uint32_t item;  // in built_
     };
     Aabb build(SplitKey* keys, std::int32_t n, std::int32_t at);
+    void select(SplitKey* keys, std::int32_t n, std::int32_t mid, int axis, float lo, float spread);
     static bool rayMeets(const Node& n, const glm::dvec3& o, const glm::dvec3& inv, double limit);
     /// Calls `f(Collider&)` for every collider in a leaf reached through nodes that pass
     /// `meets(const Node&)`, and for every loose one.
@@ -151,9 +152,10 @@ class ColliderTree {
 
     std::vector<Node> nodes_;
     std::vector<std::int32_t> parents_;
-    std::vector<Collider*> items_; // leaf order; nullptr where a collider left since the build
-    std::vector<Collider*> loose_; // joined since the build
-    std::vector<BuildItem> built_; // see built()
+    std::vector<Collider*> items_;   // leaf order; nullptr where a collider left since the build
+    std::vector<Collider*> loose_;   // joined since the build
+    std::vector<BuildItem> built_;   // see built()
+    std::vector<std::uint8_t> bins_; // the build's working list: a bin per key
     std::size_t builtStill_ = 0;
     std::size_t live_ = 0;   // items that are not null
     double growth_ = 0;      // added to leaf extents (x + y + z) since the build

@@ -4,6 +4,7 @@
 #include "platform/physics_space.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace qt::detail {
@@ -122,11 +123,15 @@ void ColliderTree::rebuild(std::vector<BuildItem> items, std::size_t still) {
     std::vector<BuildItem>& in = built_;
     if (in.empty()) return;
 
+    // A key's order keeps the creation order in its low half from here on; each split writes
+    // only the high half.
     std::vector<SplitKey> keys(in.size());
     for (std::size_t i = 0; i < in.size(); ++i) {
+        keys[i].order = std::uint32_t(in[i].sequence);
         keys[i].centre = in[i].box.min + in[i].box.max;
         keys[i].item = std::uint32_t(i);
     }
+    bins_.resize(in.size());
     // Every split leaves whole leaves on its left: the tree has the fewest leaves, and exactly
     // 2 leaves - 1 nodes.
     const std::size_t leaves = (in.size() + kLeafSize - 1) / kLeafSize;
@@ -136,6 +141,7 @@ void ColliderTree::rebuild(std::vector<BuildItem> items, std::size_t still) {
     nodes_.push_back({});
     parents_.push_back(-1);
     build(keys.data(), std::int32_t(keys.size()), 0);
+    release(bins_);
     live_ = items_.size();
     // The build's items in leaf order, so that item i of the tree is entry i: entry k takes
     // item keys[k].item, moved in place cycle by cycle (a placed entry's key points at itself).
@@ -185,13 +191,7 @@ Aabb ColliderTree::build(SplitKey* keys, std::int32_t n, std::int32_t at) {
     const int axis =
         spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
     const std::int32_t mid = (n + kLeafSize - 1) / kLeafSize / 2 * kLeafSize;
-    // One integer orders each item: a grid's items share their centre coordinates by the row,
-    // and comparing two fields at every step would cost more than the selection itself.
-    for (std::int32_t i = 0; i < n; ++i)
-        keys[i].order = std::uint64_t(orderedBits(keys[i].centre[axis])) << 32 |
-                        std::uint32_t(built_[keys[i].item].sequence);
-    std::nth_element(keys, keys + mid, keys + n,
-                     [](const SplitKey& x, const SplitKey& y) { return x.order < y.order; });
+    select(keys, n, mid, axis, cmin[axis], spread[axis]);
     const std::int32_t first = std::int32_t(nodes_.size());
     nodes_.push_back({});
     nodes_.push_back({});
@@ -202,6 +202,58 @@ Aabb ColliderTree::build(SplitKey* keys, std::int32_t n, std::int32_t at) {
     const Aabb box = unite(left, build(keys + mid, n - mid, first + 1));
     nodes_[std::size_t(at)] = Node{box.min, box.max, first, 0};
     return box;
+}
+
+// Puts the `mid` least of keys[0, n) by (centre along `axis`, creation order) first. The keys
+// are first sorted into bins by their centre (a bin's number never falls as the centre grows),
+// so that only the bin holding the median is ordered item by item.
+void ColliderTree::select(SplitKey* keys, std::int32_t n, std::int32_t mid, int axis, float lo,
+                          float spread) {
+    // One integer orders each item: a grid's items share their centre coordinates by the row,
+    // and comparing two fields at every step would cost more than the selection itself.
+    auto order = [axis](SplitKey& k) {
+        k.order = std::uint64_t(orderedBits(k.centre[axis])) << 32 | (k.order & 0xffffffffu);
+    };
+    auto byOrder = [](const SplitKey& x, const SplitKey& y) { return x.order < y.order; };
+    constexpr int kBins = 64;
+    std::uint8_t* bin = bins_.data();
+    std::int32_t count[kBins] = {};
+    bool binned = spread > 0 && std::isfinite(spread);
+    const float scale = binned ? float(kBins) / spread : 0.0f;
+    for (std::int32_t i = 0; binned && i < n; ++i) {
+        const float at = (keys[i].centre[axis] - lo) * scale;
+        binned = at >= 0.0f && at < float(kBins + 1); // not a NaN, nor below the least centre
+        if (!binned) break;
+        const int b = std::min(int(at), kBins - 1);
+        bin[i] = std::uint8_t(b);
+        ++count[b];
+    }
+    if (!binned) {
+        for (std::int32_t i = 0; i < n; ++i) order(keys[i]);
+        std::nth_element(keys, keys + mid, keys + n, byOrder);
+        return;
+    }
+    int median = 0;
+    std::int32_t below = 0;
+    while (below + count[median] <= mid) below += count[median++];
+    // The bins below the median's to the front, those above it to the back, in one pass.
+    std::int32_t low = 0, i = 0, high = n;
+    while (i < high) {
+        if (bin[i] < median) {
+            std::swap(keys[i], keys[low]);
+            std::swap(bin[i], bin[low]);
+            ++low;
+            ++i;
+        } else if (bin[i] > median) {
+            --high;
+            std::swap(keys[i], keys[high]);
+            std::swap(bin[i], bin[high]);
+        } else {
+            ++i;
+        }
+    }
+    for (std::int32_t k = low; k < high; ++k) order(keys[k]);
+    std::nth_element(keys + low, keys + mid, keys + high, byOrder);
 }
 
 bool ColliderTree::rayMeets(const Node& n, const glm::dvec3& o, const glm::dvec3& inv,

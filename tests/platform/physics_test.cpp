@@ -359,7 +359,8 @@ TEST(BoxTest, BoxesThatAreNotTurnedTouchExactlyWhenTurnedBoxesWould) {
                           Case{{0.2f, 0.3f, 0}, Vec3(1e-5f), true},
                           Case{{0.5f + 0x1p-16f, 0, 0}, Vec3(0x1p-16f), true},
                           Case{{3000.5f, 0, 0}, Vec3(3000), true},
-                          Case{{0, 0, -0.75f}, Vec3(0.25f, 0.25f, 0.2f), false}}) {
+                          Case{{0, 0, -0.75f}, Vec3(0.25f, 0.25f, 0.2f), false},
+                          Case{{INFINITY, 0, 0}, Vec3(0.5f), false}}) {
         SCOPED_TRACE(testing::Message() << c.at.x << " " << c.at.y << " " << c.at.z);
         const auto a = body(Vec3(0), Vec3(0.5f), straight);
         const auto b = body(c.at, c.half, straight);
@@ -370,6 +371,26 @@ TEST(BoxTest, BoxesThatAreNotTurnedTouchExactlyWhenTurnedBoxesWould) {
         const auto ball = body(c.at, Vec3(c.half.x, 0, 0), straight, true);
         EXPECT_EQ(detail::touches(a, ball),
                   detail::touches(body(Vec3(0), Vec3(0.5f), longWay), ball));
+    }
+    // A small box against one far wider than it: there the edge tests decide within a few
+    // steps of a float from touching, and the two ways must agree at every step.
+    std::uint32_t seed = 12345;
+    auto unit = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    for (int n = 0; n < 300; ++n) {
+        const Vec3 ah(1e-4f + 1e-3f * unit(), 1e-4f + 1e-3f * unit(), 1e-4f + 1e-3f * unit());
+        Vec3 bh(1e-4f + 1e-3f * unit(), 1e-4f + 1e-3f * unit(), 1e-4f + 1e-3f * unit());
+        bh[n % 3] = 3000;
+        const int axis = (n / 3) % 3;
+        Vec3 at((unit() - 0.5f) * 1e-3f, (unit() - 0.5f) * 1e-3f, (unit() - 0.5f) * 1e-3f);
+        at[axis] = ah[axis] + bh[axis];
+        for (int step = 0; step < 24; ++step, at[axis] = std::nextafter(at[axis], 0.0f)) {
+            SCOPED_TRACE(testing::Message() << n << " " << step);
+            EXPECT_EQ(detail::touches(body(Vec3(0), ah, straight), body(at, bh, straight)),
+                      detail::touches(body(Vec3(0), ah, longWay), body(at, bh, longWay)));
+        }
     }
 }
 
