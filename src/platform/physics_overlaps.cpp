@@ -241,6 +241,11 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
         // and nothing overlaps yet: each trigger looks for its pairs in the build's own boxes.
         // The pairs and the order of checks are those of the loop below.
         begins.reserve(built.size() / 2);
+        // The triggers of one leaf share one walk of the tree, with the union of their boxes:
+        // it reaches every leaf each of their own walks would, in the same order, and a few
+        // more, whose items then fail the trigger's own box as they would have failed a node.
+        std::vector<std::int32_t> near;
+        std::int32_t nearOf = -1; // the leaf `near` was found for
         for (std::size_t i = 0; i < built.size(); ++i) {
             // The exact tests read the colliders' bodies, and a trigger's partners mostly sit
             // beside it in its leaf: ask for the bodies a little ahead.
@@ -255,8 +260,19 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
                 capRefused = true;
                 continue;
             }
+            if (t.leaf != nearOf) {
+                nearOf = t.leaf;
+                const auto [first, last] = tree.itemsOf(t.leaf);
+                Aabb box = t.box;
+                for (std::int32_t k = first; k < last; ++k)
+                    if (built[std::size_t(k)].trigger) {
+                        box.min = glm::min(box.min, built[std::size_t(k)].box.min);
+                        box.max = glm::max(box.max, built[std::size_t(k)].box.max);
+                    }
+                tree.leavesNear(std::int32_t(i), box, near);
+            }
             const Collider::Body& tb = t.collider->body_;
-            tree.queryItems(std::int32_t(i), t.box, [&](std::int32_t j) {
+            auto look = [&](std::int32_t j) {
                 const ColliderTree::BuildItem& o = built[std::size_t(j)];
                 if (std::size_t(j) == i || (o.trigger && o.sequence < t.sequence) ||
                     !overlap(t.box, o.box))
@@ -275,7 +291,11 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
                 };
                 consider(t, o);
                 if (o.trigger) consider(o, t);
-            });
+            };
+            for (const std::int32_t leaf : near) {
+                const auto [first, last] = tree.itemsOf(leaf);
+                for (std::int32_t j = first; j < last; ++j) look(j);
+            }
         }
     }
     for (Collider* m : moved) {

@@ -116,11 +116,15 @@ class ColliderTree {
     std::size_t builtStill() const { return builtStill_; }
     /// Give the build's items back (the step is over).
     void releaseBuilt() { release(built_); }
-    /// Calls `f(std::int32_t item)` for every item of a leaf whose bounds overlap `box`, item
-    /// `from`'s own leaf first; the walk starts there and goes up, as a box is mostly near the
-    /// item it came from. Precondition: built() is not empty (no collider waits in the loose
-    /// list).
-    template <class F> void queryItems(std::int32_t from, const Aabb& box, F&& f) const;
+    /// The leaves whose bounds overlap `box` into `out` (cleared first), the leaf of item `from`
+    /// first; the walk starts there and goes up, as a box is mostly near the item it came from.
+    /// Precondition: built() is not empty (no collider waits in the loose list).
+    void leavesNear(std::int32_t from, const Aabb& box, std::vector<std::int32_t>& out) const;
+    /// The items of a leaf of leavesNear: first, and one past the last.
+    std::pair<std::int32_t, std::int32_t> itemsOf(std::int32_t leaf) const {
+        const Node& n = nodes_[std::size_t(leaf)];
+        return {n.first, n.first + n.count};
+    }
 
     /// Calls `f(Collider&)` for every collider that passes `want(const Collider&)` (asked first,
     /// as it is cheaper than the bounds) and whose bounds overlap `box`.
@@ -155,7 +159,8 @@ class ColliderTree {
     std::vector<Collider*> items_;   // leaf order; nullptr where a collider left since the build
     std::vector<Collider*> loose_;   // joined since the build
     std::vector<BuildItem> built_;   // see built()
-    std::vector<std::uint8_t> bins_; // the build's working list: a bin per key
+    std::vector<std::uint8_t> bins_; // the build's working lists: a bin per key,
+    std::vector<SplitKey> spare_;    // and room for the keys of one split
     std::size_t builtStill_ = 0;
     std::size_t live_ = 0;   // items that are not null
     double growth_ = 0;      // added to leaf extents (x + y + z) since the build
@@ -350,31 +355,6 @@ template <class M, class F> void ColliderTree::walk(M&& meets, F&& f) const {
             if (Collider* c = items_[std::size_t(i)]) f(*c);
     });
     for (Collider* c : loose_) f(*c);
-}
-
-template <class F> void ColliderTree::queryItems(std::int32_t from, const Aabb& box, F&& f) const {
-    auto items = [&](const Node& leaf) {
-        for (std::int32_t i = leaf.first; i < leaf.first + leaf.count; ++i) f(i);
-    };
-    std::int32_t n = built_[std::size_t(from)].leaf;
-    items(nodes_[std::size_t(n)]);
-    // Every other item sits below the sibling of exactly one node on the way up.
-    std::int32_t stack[64];
-    for (std::int32_t p = parents_[std::size_t(n)]; p >= 0; n = p, p = parents_[std::size_t(p)]) {
-        const std::int32_t first = nodes_[std::size_t(p)].first;
-        int top = 0;
-        stack[top++] = n == first ? first + 1 : first;
-        while (top > 0) {
-            const Node& node = nodes_[std::size_t(stack[--top])];
-            if (!overlap(box, Aabb{node.min, node.max})) continue;
-            if (node.count == 0) {
-                stack[top++] = node.first;
-                stack[top++] = node.first + 1;
-            } else {
-                items(node);
-            }
-        }
-    }
 }
 
 template <class F> void OverlapBook::forEachOf(const Collider& c, F&& f) const {

@@ -132,6 +132,7 @@ void ColliderTree::rebuild(std::vector<BuildItem> items, std::size_t still) {
         keys[i].item = std::uint32_t(i);
     }
     bins_.resize(in.size());
+    spare_.resize(in.size());
     // Every split leaves whole leaves on its left: the tree has the fewest leaves, and exactly
     // 2 leaves - 1 nodes.
     const std::size_t leaves = (in.size() + kLeafSize - 1) / kLeafSize;
@@ -142,6 +143,7 @@ void ColliderTree::rebuild(std::vector<BuildItem> items, std::size_t still) {
     parents_.push_back(-1);
     build(keys.data(), std::int32_t(keys.size()), 0);
     release(bins_);
+    release(spare_);
     live_ = items_.size();
     // The build's items in leaf order, so that item i of the tree is entry i: entry k takes
     // item keys[k].item, moved in place cycle by cycle (a placed entry's key points at itself).
@@ -236,24 +238,43 @@ void ColliderTree::select(SplitKey* keys, std::int32_t n, std::int32_t mid, int 
     int median = 0;
     std::int32_t below = 0;
     while (below + count[median] <= mid) below += count[median++];
-    // The bins below the median's to the front, those above it to the back, in one pass.
-    std::int32_t low = 0, i = 0, high = n;
-    while (i < high) {
-        if (bin[i] < median) {
-            std::swap(keys[i], keys[low]);
-            std::swap(bin[i], bin[low]);
-            ++low;
-            ++i;
-        } else if (bin[i] > median) {
-            --high;
-            std::swap(keys[i], keys[high]);
-            std::swap(bin[i], bin[high]);
-        } else {
-            ++i;
-        }
+    // The bins below the median's to the front, those above it to the back, in one pass
+    // through a second list and back: where each key goes is worked out without a branch.
+    SplitKey* out = spare_.data();
+    std::int32_t at[3] = {0, below, below + count[median]};
+    for (std::int32_t i = 0; i < n; ++i) {
+        const int side = int(bin[i] >= median) + int(bin[i] > median);
+        out[at[side]++] = keys[i];
     }
+    std::memcpy(static_cast<void*>(keys), out, std::size_t(n) * sizeof(SplitKey));
+    const std::int32_t low = below, high = below + count[median];
     for (std::int32_t k = low; k < high; ++k) order(keys[k]);
     std::nth_element(keys + low, keys + mid, keys + high, byOrder);
+}
+
+void ColliderTree::leavesNear(std::int32_t from, const Aabb& box,
+                              std::vector<std::int32_t>& out) const {
+    out.clear();
+    std::int32_t n = built_[std::size_t(from)].leaf;
+    out.push_back(n);
+    // Every other leaf sits below the sibling of exactly one node on the way up.
+    std::int32_t stack[64];
+    for (std::int32_t p = parents_[std::size_t(n)]; p >= 0; n = p, p = parents_[std::size_t(p)]) {
+        const std::int32_t first = nodes_[std::size_t(p)].first;
+        int top = 0;
+        stack[top++] = n == first ? first + 1 : first;
+        while (top > 0) {
+            const std::int32_t at = stack[--top];
+            const Node& node = nodes_[std::size_t(at)];
+            if (!overlap(box, Aabb{node.min, node.max})) continue;
+            if (node.count == 0) {
+                stack[top++] = node.first;
+                stack[top++] = node.first + 1;
+            } else {
+                out.push_back(at);
+            }
+        }
+    }
 }
 
 bool ColliderTree::rayMeets(const Node& n, const glm::dvec3& o, const glm::dvec3& inv,
