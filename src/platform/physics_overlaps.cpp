@@ -249,8 +249,8 @@ std::vector<OverlapEvent> PhysicsSpace::collectEvents() {
         for (std::size_t i = 0; i < built.size(); ++i) {
             // The exact tests read the colliders' bodies, and a trigger's partners mostly sit
             // beside it in its leaf: ask for the bodies a little ahead.
-            if (i + 8 < built.size()) {
-                const char* ahead = reinterpret_cast<const char*>(built[i + 8].collider->body());
+            if (i + 16 < built.size()) {
+                const char* ahead = reinterpret_cast<const char*>(built[i + 16].collider->body());
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(ahead + 64);
             }
