@@ -36,12 +36,7 @@ std::string worldLines(const std::string& out) {
 }
 
 TEST(Recorder, RecordedSessionReplaysIdentically) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb is not installed";
-#ifndef QT_PLAYER_BUILT
-    // `play --help` answers without the player too, so the build says it, not the binary.
-    GTEST_SKIP() << "built without the player";
-#endif
+    if (const std::string why = qt::test::playerUnavailable(); !why.empty()) GTEST_SKIP() << why;
 
     const fs::path dir = fs::temp_directory_path() / ("qt-record-" + std::to_string(::getpid()));
     fs::create_directories(dir);

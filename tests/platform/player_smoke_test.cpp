@@ -46,11 +46,7 @@ bool readPng(const fs::path& path, Image& img, std::string& why) {
 }
 
 TEST(PlayerSmoke, ScriptedRunUnderXvfbWritesAScreenshotOfSceneAndUi) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "Xvfb is not installed";
-#ifndef QT_PLAYER_BUILT
-    GTEST_SKIP() << "built without the player";
-#endif
+    if (const std::string why = qt::test::playerUnavailable(); !why.empty()) GTEST_SKIP() << why;
 
     const fs::path dir = fs::temp_directory_path() / ("qt-player-" + std::to_string(::getpid()));
     fs::create_directories(dir);

@@ -39,6 +39,18 @@ struct PlayerRun {
     }
 };
 
+/// Why the windowed player cannot run here ("" when it can): no Xvfb, or a build without the
+/// player (`play --help` answers there too, so the build says it, not the binary).
+inline std::string playerUnavailable() {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") != 0)
+        return "Xvfb is not installed";
+#ifndef QT_PLAYER_BUILT
+    return "built without the player";
+#else
+    return "";
+#endif
+}
+
 /// `quarterturn play ARGS` in a 1280×720 Xvfb screen with dummy audio; its streams go through
 /// files in `dir` (which must exist). Under the sanitizer build, leak checks stay off for the
 /// windowed child alone: the display, D-Bus and GL driver libraries keep allocations until exit
