@@ -62,7 +62,8 @@ using RefVisitor = std::function<void(Handle&)>;
 
 struct FieldInfo {
     std::string name;
-    std::string typeName; // for messages: "float", "list of WalkPath", "reference to Walkable"
+    std::string description; // one line for designers: `types`, the type reference, the inspector
+    std::string typeName;    // for messages: "float", "list of WalkPath", "reference to Walkable"
     std::function<void(void* self, const Json&, LoadContext&)> load;
     std::function<Json(const void* self)> dump;
     std::function<void(const void* src, void* dst)> copy;
@@ -73,6 +74,7 @@ struct FieldInfo {
 
 struct ActionInfo {
     std::string name;
+    std::string description;
     ArgKind arg = ArgKind::None;
     std::function<void(void* self, const ActionArg&)> call;
 };
@@ -80,10 +82,12 @@ struct ActionInfo {
 struct PropertyInfo {
     std::string name;
     std::function<Json(const void* self)> get;
+    std::string description;
 };
 
 struct TypeInfo {
     std::string name;
+    std::string description;
     bool isRecord = false;
     /// The header that declares the type, from the source root ("src/navigation/walkable.hpp").
     std::string source;
@@ -371,20 +375,45 @@ template <class T> class TypeBuilder {
             };
         }
         info_.fields.push_back(std::move(f));
+        last_ = Last::Field;
+        return *this;
+    }
+
+    /// One line for designers about what was declared just before: the type itself when nothing
+    /// has been declared yet, else the last field, property or action.
+    /// `t.doc("Turns its pivots by drag").field(QT_FIELD(speed)).doc("degrees per pixel")`.
+    TypeBuilder& doc(const char* text) {
+        switch (last_) {
+        case Last::None:
+            info_.description = text;
+            break;
+        case Last::Field:
+            info_.fields.back().description = text;
+            break;
+        case Last::Property:
+            info_.properties.back().description = text;
+            break;
+        case Last::Action:
+            info_.actions.back().description = text;
+            break;
+        }
         return *this;
     }
 
     /// A read-only value shown by inspect/expect (isPlaying, playCount, ...).
     template <class F> TypeBuilder& property(const char* name, F getter) {
         info_.properties.push_back(
-            PropertyInfo{name, [getter](const void* self) {
+            PropertyInfo{name,
+                         [getter](const void* self) {
                              using V = std::decay_t<decltype(getter(*static_cast<const T*>(self)))>;
                              if constexpr (std::is_same_v<V, Json>) {
                                  return getter(*static_cast<const T*>(self));
                              } else {
                                  return FieldCodec<V>::dump(getter(*static_cast<const T*>(self)));
                              }
-                         }});
+                         },
+                         {}});
+        last_ = Last::Property;
         return *this;
     }
 
@@ -414,10 +443,13 @@ template <class T> class TypeBuilder {
 
   private:
     TypeBuilder& add(const char* name, ArgKind k, std::function<void(void*, const ActionArg&)> f) {
-        info_.actions.push_back(ActionInfo{name, k, std::move(f)});
+        info_.actions.push_back(ActionInfo{name, {}, k, std::move(f)});
+        last_ = Last::Action;
         return *this;
     }
+    enum class Last { None, Field, Property, Action };
     TypeInfo& info_;
+    Last last_ = Last::None;
 };
 
 template <class T> const TypeInfo& typeInfoOf() {

@@ -13,5 +13,8 @@ if [ ! -d tests/web/node_modules/puppeteer-core ] ||
 fi
 status=0
 node --no-experimental-fetch tests/web/compare_runner.mjs "$native" build/web/wasm/quarterturn.js || status=1
-node tests/web/browser_test.mjs build/web/site build/web/browser || status=1
+# Every browser test file (tests/web/*_test.mjs, each sharing harness.mjs) in turn.
+for t in tests/web/*_test.mjs; do
+  node "$t" build/web/site build/web/browser || status=1
+done
 exit $status
