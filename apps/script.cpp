@@ -2,6 +2,7 @@
 #include "script.hpp"
 
 #include "content/json_text.hpp"
+#include "platform/closest_names.hpp"
 #include "platform/read_file.hpp"
 
 #include <cctype>
@@ -123,6 +124,11 @@ bool isFieldPath(const std::string& s) {
     ++i;
     return word(i) && i == s.size();
 }
+
+// Every command word, for the "did you mean" of an unknown one.
+const std::vector<std::string> kCommandNames{
+    "frames", "seconds", "press", "move",    "tap",  "release", "axis",    "key", "click",
+    "hover",  "unhover", "call",  "setting", "load", "restart", "inspect", "set", "expect"};
 
 Subject::Kind simpleSubject(const std::string& s, bool& found) {
     found = true;
@@ -399,7 +405,12 @@ Script parseScript(const std::string& text, const std::string& file) {
                 c.subject = Subject{sk, "", ""};
                 at = 2;
             } else {
-                p.fail("unknown subject " + p.tok[1]);
+                p.fail(
+                    "unknown subject " + p.tok[1] +
+                    didYouMean(p.tok[1],
+                               {"log", "nolog", "log.count", "setting", "scene.index", "scene.name",
+                                "time.scale", "app.quit", "app.opened", "mixer.volume", "quality"},
+                               "", ""));
             }
             if (p.tok.size() < at + 2) p.fail("expected: expect SUBJECT OP VALUE");
             c.op = p.op(p.tok[at]);
@@ -411,7 +422,7 @@ Script parseScript(const std::string& text, const std::string& file) {
                 p.fail("too many words after the value");
             }
         } else {
-            p.fail("unknown command " + w);
+            p.fail("unknown command " + w + didYouMean(w, kCommandNames, "", ""));
         }
         s.commands.push_back(std::move(c));
     }

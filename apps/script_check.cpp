@@ -6,8 +6,11 @@
 
 #include "content/content_scan.hpp"
 #include "content/json_text.hpp"
+#include "flow/progress.hpp"
+#include "platform/closest_names.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,7 +20,7 @@ namespace qt::runner {
 namespace {
 const TypeInfo& componentType(const std::string& type) {
     const TypeInfo* info = TypeRegistry::global().find(type);
-    if (!info) throw RunFault{"unknown component type " + type};
+    if (!info) throw RunFault{"unknown component type " + type + headHint(type)};
     return *info;
 }
 
@@ -27,12 +30,13 @@ void checkSetPath(const std::string& text) {
     const std::vector<Json> path = splitPath(text);
     const std::string type = path.at(0).get<std::string>();
     const TypeInfo* info = TypeRegistry::global().find(type);
-    if (!info || info->isRecord || !info->create) throw RunFault{"unknown component type " + type};
+    if (!info || info->isRecord || !info->create)
+        throw RunFault{"unknown component type " + type + headHint(type)};
     const std::size_t at = path.size() >= 2 && path[1].is_number() ? 2 : 1;
     const std::string field =
         path.size() > at && path[at].is_string() ? path[at].get<std::string>() : "";
     if (field != "enabled" && !info->findField(field) && !info->findProperty(field))
-        throw RunFault{"unknown field path " + text};
+        throw RunFault{"unknown field path " + text + memberHint(*info, field)};
 }
 
 const ActionInfo& action(const Command& c) {
@@ -40,8 +44,25 @@ const ActionInfo& action(const Command& c) {
     const std::string type = c.name.substr(0, dot), name = c.name.substr(dot + 1);
     const TypeInfo& info = componentType(type);
     const ActionInfo* a = info.findAction(name);
-    if (!a) throw RunFault{type + " has no public action " + name};
+    if (!a) {
+        std::vector<std::string> names;
+        for (const auto& x : info.actions) names.push_back(x.name);
+        throw RunFault{type + " has no public action " + name +
+                       didYouMean(name, names, type + ".", "")};
+    }
     return *a;
+}
+// A setting key that differs from one the game keeps only in case reads a key nothing writes:
+// always a slip ("levelreached"). Other unknown keys are the scene's own.
+void checkSettingKey(const std::string& key) {
+    static const std::vector<std::string> kept{kSaveKey, kLevelReachedKey, "boolIsSet"};
+    for (const std::string& k : kept)
+        if (k != key && k.size() == key.size() &&
+            std::equal(k.begin(), k.end(), key.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
+            throw RunFault{"unknown setting key " + key + " (did you mean " + k + "?)"};
 }
 } // namespace
 
@@ -90,7 +111,10 @@ void checkScript(const Script& script, const std::set<std::string>& ids) {
     auto object = [&](const std::string& ref) {
         if (ref.empty()) return;
         ObjectRef r;
-        if (!parseObjectRef(ref, r) || !ids.count(r.id)) throw RunFault{"unknown object @" + r.id};
+        if (!parseObjectRef(ref, r) || !ids.count(r.id))
+            throw RunFault{
+                "unknown object @" + r.id +
+                didYouMean(r.id, std::vector<std::string>(ids.begin(), ids.end()), "@", "")};
     };
     using K = Command::Kind;
     for (const Command& c : script.commands) {
@@ -112,8 +136,12 @@ void checkScript(const Script& script, const std::set<std::string>& ids) {
                 object(c.subject.id);
                 checkSetPath(c.subject.path);
                 break;
+            case K::Setting:
+                checkSettingKey(c.name);
+                break;
             case K::Inspect:
             case K::Expect:
+                if (c.subject.kind == Subject::Kind::Setting) checkSettingKey(c.subject.path);
                 if (c.subject.kind != Subject::Kind::Object) break;
                 object(c.subject.id);
                 checkPath(splitPath(c.subject.path), c.subject.path);

@@ -2,6 +2,7 @@
 #include "subjects.hpp"
 
 #include "platform/audio.hpp"
+#include "platform/closest_names.hpp"
 #include "platform/transform.hpp"
 
 #include <charconv>
@@ -76,7 +77,31 @@ BuiltInRead builtIn(std::string_view name) {
     return nullptr;
 }
 
+// What may stand first in a path: the built-in paths and every type with fields.
+std::vector<std::string> pathHeads() {
+    std::vector<std::string> out;
+    for (const auto& [n, read] : kBuiltIns) out.emplace_back(n);
+    for (const std::string& n : TypeRegistry::global().names())
+        if (const TypeInfo* t = TypeRegistry::global().find(n); t && !t->isRecord) out.push_back(n);
+    return out;
+}
+
+std::vector<std::string> memberNames(const TypeInfo& info) {
+    std::vector<std::string> out{"enabled"};
+    for (const auto& f : info.fields) out.push_back(f.name);
+    for (const auto& p : info.properties) out.push_back(p.name);
+    return out;
+}
+
 } // namespace
+
+std::string headHint(const std::string& head) {
+    return didYouMean(head, pathHeads(), "", "");
+}
+
+std::string memberHint(const TypeInfo& info, const std::string& name) {
+    return didYouMean(name, memberNames(info), info.name + ".", "");
+}
 
 void checkPath(const std::vector<Json>& path, const std::string& text) {
     if (path.empty()) return;
@@ -85,13 +110,14 @@ void checkPath(const std::vector<Json>& path, const std::string& text) {
     if (builtIn(head)) return;
     const TypeInfo* info = TypeRegistry::global().find(head);
     if (!info || info->isRecord)
-        throw SubjectError{"unknown field path " + text + " (no type " + head + ")"};
+        throw SubjectError{"unknown field path " + text + " (no type " + head + ")" +
+                           headHint(head)};
     // TYPE.FIELD or TYPE[N].FIELD
     const std::size_t at = path.size() >= 2 && path[1].is_number() ? 2 : 1;
     if (path.size() > at && path[at].is_string()) {
         const std::string f = path[at].get<std::string>();
         if (f != "enabled" && !info->findField(f) && !info->findProperty(f))
-            throw SubjectError{"unknown field path " + text};
+            throw SubjectError{"unknown field path " + text + memberHint(*info, f)};
     }
 }
 
@@ -200,7 +226,8 @@ Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& 
     if (!found) {
         const TypeInfo* info = TypeRegistry::global().find(head);
         if (!info || info->isRecord)
-            throw SubjectError{"unknown field path " + s.path + " (no type " + head + ")"};
+            throw SubjectError{"unknown field path " + s.path + " (no type " + head + ")" +
+                               headHint(head)};
         // TYPE[N] is the Nth component of that type (from 0); TYPE alone the first.
         std::size_t nth = 0;
         if (path.size() >= 2 && path[1].is_number()) {

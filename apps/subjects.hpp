@@ -25,6 +25,11 @@ std::vector<Json> splitPath(const std::string& path);
 /// its fields (`text` is the path as written, for the message). Throws SubjectError.
 void checkPath(const std::vector<Json>& path, const std::string& text);
 
+/// " (did you mean ...?)" for an unknown first step of a path (a built-in path or a type), or "".
+std::string headHint(const std::string& head);
+/// " (did you mean TYPE.f?)" for an unknown field or property `name` of `info`, or "".
+std::string memberHint(const TypeInfo& info, const std::string& name);
+
 /// The current value of a subject. `knownIds` are ids that objects of this run's scenes had: such
 /// an object that is gone reads `exists` false and every other path null. Throws SubjectError.
 Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& knownIds);

@@ -3,6 +3,7 @@
 
 #include "platform/read_file.hpp"
 
+#include <cctype>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -79,6 +80,28 @@ std::optional<ShapeFault> shapeFault(const std::string& text) {
     }
     return std::nullopt;
 }
+// The usual slips behind a syntax error, named as such: a comma after the last item of a list or
+// object, and a comma left out between two items. `at` is the offset of the offending token's
+// last byte, as the parser reports it.
+std::string commaHint(const std::string& text, std::size_t at, const std::string& what) {
+    if (at >= text.size()) return "";
+    const char c = text[at];
+    if ((c == ']' || c == '}') &&
+        what.find("unexpected '" + std::string(1, c) + "'") != std::string::npos) {
+        std::size_t i = at;
+        while (i > 0 && std::isspace(static_cast<unsigned char>(text[i - 1]))) --i;
+        if (i > 0 && text[i - 1] == ',') {
+            auto [line, col] = lineColumn(text, i - 1);
+            return " (a trailing comma at " + std::to_string(line) + ":" + std::to_string(col) +
+                   ": remove it)";
+        }
+    }
+    if (what.find("end of input") != std::string::npos) return ""; // a missing bracket instead
+    if (what.find("; expected ']'") != std::string::npos ||
+        what.find("; expected '}'") != std::string::npos)
+        return " (a missing comma: put one between this and the item before it)";
+    return "";
+}
 } // namespace
 
 Json parseJsonText(const std::string& text, const std::string& file) {
@@ -98,7 +121,8 @@ Json parseJsonText(const std::string& text, const std::string& file) {
         if (auto p = what.find(": "); what.rfind("syntax error", 0) == 0 && p != std::string::npos)
             what = what.substr(p + 2);
         throw LoadError(file + ":" + std::to_string(line) + ":" + std::to_string(col) +
-                        ": malformed JSON: " + what);
+                        ": malformed JSON: " + what +
+                        commaHint(text, e.byte > 0 ? e.byte - 1 : 0, what));
     } catch (const Json::out_of_range& e) {
         // A number too large for a double ("1e400"): the parser gives no position for it.
         std::string what = e.what();

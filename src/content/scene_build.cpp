@@ -1,9 +1,23 @@
 // The shared scene builder: objects, components and their fields.
 #include "content/scene_build.hpp"
 
+#include "platform/closest_names.hpp"
+
 #include <algorithm>
 
 namespace qt::scene {
+
+namespace {
+// The types a scene file may place: components that can be made, not records.
+std::vector<std::string> componentTypeNames() {
+    std::vector<std::string> out;
+    for (const std::string& n : TypeRegistry::global().names()) {
+        const TypeInfo* t = TypeRegistry::global().find(n);
+        if (t && !t->isRecord && t->create) out.push_back(n);
+    }
+    return out;
+}
+} // namespace
 
 void SceneContext::fail(const std::string& expected, const Json& found) {
     if (quiet_) throw Retry{};
@@ -75,9 +89,12 @@ GameObject& SceneBuilder::object(const Json& j, Transform* parent) {
                 object(v[i], &o.transform());
             }
         } else {
-            ctx_.failMessage("unknown key \"" + k +
-                             "\" of an object (id, name, tag, layer, active, position, euler, "
-                             "scale, components, children)");
+            ctx_.failMessage(
+                "unknown key \"" + k +
+                "\" of an object (id, name, tag, layer, active, position, euler, scale, "
+                "components, children)" +
+                didYouMean(k, {"id", "name", "tag", "layer", "active", "position", "euler", "scale",
+                               "components", "children"}));
         }
     }
     return o;
@@ -93,7 +110,8 @@ void SceneBuilder::component(GameObject& o, const Json& j) {
     const TypeInfo* info = TypeRegistry::global().find(type);
     if (!info || info->isRecord || !info->create) {
         PathStep s(ctx_, "type");
-        ctx_.failMessage("unknown component type \"" + type + "\"");
+        ctx_.failMessage("unknown component type \"" + type + "\"" +
+                         didYouMean(type, componentTypeNames()));
     }
     std::unique_ptr<Component> c = info->create();
     Component& ref = *c;
@@ -164,11 +182,18 @@ void loadMaterials(SceneContext& ctx, const Json& j) {
         for (auto f = m.begin(); f != m.end(); ++f) {
             PathStep fs(ctx, f.key());
             if (f.key() != "color")
-                ctx.failMessage("unknown key \"" + f.key() + "\" of a material (color)");
+                ctx.failMessage("unknown key \"" + f.key() + "\" of a material (color)" +
+                                didYouMean(f.key(), {"color"}));
             FieldCodec<Vec4>::load(mat.color, f.value(), ctx);
         }
         ctx.materials_[it.key()] = mat;
     }
+}
+
+std::vector<std::string> SceneContext::idsForHint() const {
+    std::vector<std::string> out;
+    for (std::string_view id : knownIds(*this)) out.emplace_back(id);
+    return out;
 }
 
 std::vector<std::string_view> knownIds(const SceneContext& ctx) {

@@ -27,6 +27,7 @@ class SceneContext final : public LoadContext {
     SceneContext(std::string file, bool quiet) : quiet_(quiet), file_(std::move(file)) {}
 
     GameObject* resolveId(std::string_view id) override { return ids_.find(id); }
+    std::vector<std::string> idsForHint() const override;
     const Material* material(std::string_view name) const override {
         auto it = materials_.find(std::string(name));
         return it == materials_.end() ? nullptr : &it->second;

@@ -1,6 +1,7 @@
 // Reflection tables: field codecs for the basic kinds, events, records and the type registry.
 #include "platform/reflect.hpp"
 
+#include "platform/closest_names.hpp"
 #include "platform/engine.hpp"
 
 #include <algorithm>
@@ -151,9 +152,14 @@ void loadFields(const TypeInfo& info, void* self, const Json& j, LoadContext& c,
         const FieldInfo* f = info.findField(key);
         if (!f) {
             std::string known;
-            for (const auto& fi : info.fields) known += (known.empty() ? "" : ", ") + fi.name;
+            std::vector<std::string> names;
+            for (const auto& fi : info.fields) {
+                known += (known.empty() ? "" : ", ") + fi.name;
+                names.push_back(fi.name);
+            }
             c.failMessage("unknown field \"" + key + "\" of " + info.name +
-                          (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
+                          (known.empty() ? " (it has no fields)" : " (fields: " + known + ")") +
+                          didYouMean(key, names));
         }
         f->load(self, it.value(), c);
     }
@@ -197,9 +203,14 @@ void rejectUnknownKeys(const Json& j, LoadContext& c,
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
         std::string list;
-        for (auto a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+        std::vector<std::string> names;
+        for (auto a : allowed) {
+            list += (list.empty() ? "" : ", ") + std::string(a);
+            names.emplace_back(a);
+        }
         PathStep s(c, it.key());
-        c.failMessage("unknown key \"" + it.key() + "\" of " + what + " (" + list + ")");
+        c.failMessage("unknown key \"" + it.key() + "\" of " + what + " (" + list + ")" +
+                      didYouMean(it.key(), names));
     }
 }
 

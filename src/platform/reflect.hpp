@@ -8,6 +8,7 @@
 // type's .cpp; field codecs below turn each C++ field type into JSON and back.
 #pragma once
 
+#include "platform/closest_names.hpp"
 #include "platform/game_object.hpp"
 #include "platform/material.hpp"
 #include "platform/math.hpp"
@@ -37,6 +38,8 @@ class LoadContext {
     virtual ~LoadContext() = default;
     /// The object with scene-file id `id` (without '@'), or nullptr.
     virtual GameObject* resolveId(std::string_view id) = 0;
+    /// The ids `resolveId` knows, for a message's "did you mean" (none where that is not cheap).
+    virtual std::vector<std::string> idsForHint() const { return {}; }
     /// The scene material named `name`, or nullptr.
     virtual const Material* material(std::string_view name) const = 0;
     /// Throws the load error: JSON path, what was expected, what was found.
@@ -217,7 +220,8 @@ template <class T> struct FieldCodec<Ref<T>> {
         const std::string& s = j.get_ref<const std::string&>();
         GameObject* o = c.resolveId(std::string_view(s).substr(1));
         if (!o)
-            c.failMessage("dangling reference " + s + ": no object has id \"" + s.substr(1) + "\"");
+            c.failMessage("dangling reference " + s + ": no object has id \"" + s.substr(1) + "\"" +
+                          didYouMean(s.substr(1), c.idsForHint(), "@", ""));
         if constexpr (std::is_same_v<T, GameObject>) {
             v = Ref<T>(o);
         } else if constexpr (std::is_same_v<T, Transform>) {

@@ -77,6 +77,19 @@ TEST_F(RunnerCli, BadScriptsExitTwoWithFileAndLine) {
         {"set @Pick Dropdown.value 2\n", "t.script:1: Dropdown.value: 2 is not an option"},
         {"set @Pick Dropdown.value 0.5\n", "t.script:1: Dropdown.value: expected an option index"},
         {"inspect frame 2\n", "t.script:1: expected: inspect frame"},
+        // Near misses name what was meant.
+        {"tapp @Box\n", "t.script:1: unknown command tapp (did you mean tap?)"},
+        {"tap @Bax\n", "t.script:1: unknown object @Bax (did you mean @Box?)"},
+        {"expect @Box LogTimer.dealy == 1\n",
+         "t.script:1: unknown field path LogTimer.dealy (did you mean LogTimer.delay?)"},
+        {"expect @Box Logtimer.delay == 1\n",
+         "unknown field path Logtimer.delay (no type Logtimer) (did you mean LogTimer?)"},
+        {"call @Box LogTimer.fire\n",
+         "LogTimer has no public action fire (did you mean LogTimer.Fire?)"},
+        {"expect setting levelreached == 1\n",
+         "t.script:1: unknown setting key levelreached (did you mean levelReached?)"},
+        {"setting save 1\n", "t.script:1: unknown setting key save (did you mean Save?)"},
+        {"expect scene.indx == 1\n", "unknown subject scene.indx (did you mean scene.index?)"},
     };
     for (const Case& c : cases) {
         const Result r = runScript(c.script);

@@ -59,6 +59,26 @@ TEST_F(SceneFileTest, BadContentGivesOneClearMessageAndKeepsTheRunningScene) {
          "/objects/0/components/0/alignment: expected \"left\", \"center\" or \"right\", found "
          "\"middle\""},
         {R"({"objects": [], "lights": 3})", "/lights: unknown key \"lights\" of a scene"},
+        // A near miss names what was meant; common JSON slips are named as such.
+        {R"({"objects": [{"id": "A", "components": [{"type": "Walkabel"}]}]})",
+         "unknown component type \"Walkabel\" (did you mean \"Walkable\"?)"},
+        {R"({"objects": [{"id": "A", "components": [{"type": "Walkable", "movingground": true}]}]})",
+         "of Walkable (fields: possiblePaths, previousBlock, isStair, movingGround, isButton, "
+         "dontRotate, isLadder, walkPointOffset, stairOffset, ladderOffset) (did you mean "
+         "\"movingGround\"?)"},
+        {R"({"objects": [{"id": "A", "postion": [0, 0, 0]}]})", "(did you mean \"position\"?)"},
+        {R"({"objects": [{"id": "Block1"}, {"id": "A", "components": [{"type": "Walkable", "possiblePaths": [{"target": "@Blok1"}]}]}]})",
+         "no object has id \"Blok1\" (did you mean @Block1?)"},
+        {"{\"objects\": [\n  {\"id\": \"A\"},\n]}",
+         "bad.json:3:1: malformed JSON: syntax error while parsing value - unexpected ']'; "
+         "expected '[', '{', or a literal (a "
+         "trailing comma at 2:14: remove it)"},
+        {"{\"objects\": [\n  {\"id\": \"A\"}\n  {\"id\": \"B\"}]}",
+         "bad.json:3:3: malformed JSON: syntax error while parsing array - unexpected '{'; "
+         "expected ']' (a missing comma: put one between this and "
+         "the item before it)"},
+        {R"({"objects": [{"id": "A", "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]})",
+         "unexpected end of input; expected ']'"},
         {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]"
          "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
          "nesting deeper than"},
