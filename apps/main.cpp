@@ -44,6 +44,11 @@ bool standardStreamsOpen() {
     return true;
 }
 
+// An empty --scene names no scene; it used to mean the first one.
+const CLI::Validator kSceneName(
+    [](std::string& s) { return s.empty() ? "expected a build INDEX or NAME, found \"\"" : ""; },
+    "INDEX|NAME");
+
 int dispatch(int argc, char** argv) {
     CLI::App app{"quarterturn: a 3D puzzle game of turning blocks, its runner and its player"};
     app.require_subcommand(1);
@@ -53,8 +58,8 @@ int dispatch(int argc, char** argv) {
     auto* runCmd =
         app.add_subcommand("run", "Play a game or scene headlessly with a script; JSON lines out");
     runCmd->add_option("content", run.content, "GAME.json or SCENE.json")->required();
-    runCmd->add_option("--scene", run.scene,
-                       "Scene to start with: build INDEX or NAME (default 0)");
+    runCmd->add_option("--scene", run.scene, "Scene to start with: build INDEX or NAME (default 0)")
+        ->check(kSceneName);
     runCmd->add_option("--script", scriptFile, "Script FILE, or - for standard input");
     runCmd->add_option("--dt", run.dt, "Seconds per frame (default 1/60)");
     runCmd->add_option("--seed", run.seed, "Seed of the random generator (default 0)");
@@ -74,12 +79,15 @@ int dispatch(int argc, char** argv) {
         "solve", "Search for the shortest sequence of actions that finishes a level; print it as "
                  "a runner script");
     solveCmd->add_option("content", solveOpt.content, "GAME.json or LEVEL.scene.json")->required();
-    solveCmd->add_option("--scene", solveOpt.scene, "The level: build INDEX or NAME (default 0)");
+    solveCmd->add_option("--scene", solveOpt.scene, "The level: build INDEX or NAME (default 0)")
+        ->check(kSceneName);
     solveCmd->add_option("--dt", solveOpt.dt, "Seconds per frame (default 1/60)");
     solveCmd->add_option("--seed", solveOpt.seed, "Seed of the random generator (default 0)");
     solveCmd->add_option("--screen", screen, "Screen size WxH in pixels (default 1280x720)");
     solveCmd->add_option("--max-states", solveOpt.maxStates,
                          "Stop after this many states (default 20000)");
+    solveCmd->add_option("--max-seconds", solveOpt.maxSeconds,
+                         "Stop after this many seconds of search (default 300)");
     solveCmd->add_flag("--first", solveOpt.firstOnly,
                        "Stop at the first way to finish (no soft-lock report)");
     solveCmd->add_option("--out", solveOut, "Write the script to FILE (paths relative to it)");
@@ -155,7 +163,14 @@ int main(int argc, char** argv) {
     if (!standardStreamsOpen()) return 2;
     // Nothing a user gives may end the process with an abort: what escapes is one message.
     try {
-        return dispatch(argc, argv);
+        const int code = dispatch(argc, argv);
+        // What a command printed and the stream refused (a full disk, /dev/full) is an answer
+        // lost: never a success.
+        if (!std::cout.flush()) {
+            if (code != 2) std::cerr << "the output could not be written\n"; // else said already
+            return 2;
+        }
+        return code;
     } catch (const std::exception& e) {
         std::cout.flush();
         std::cerr << "quarterturn: internal error: " << e.what() << '\n';

@@ -137,6 +137,11 @@ constexpr double kMinDt = 1e-6, kMaxDt = 3600;
 
 } // namespace
 
+void checkFrameTime(double dt) {
+    if (!(dt >= kMinDt && dt <= kMaxDt))
+        throw LoadError("--dt must be a number of seconds from 0.000001 to 3600");
+}
+
 int run(const Options& options, std::ostream& out, std::ostream& err) {
     registerAllTypes();
     auto refuse = [&](const std::string& message) {
@@ -145,8 +150,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         return 2;
     };
     try {
-        if (!(options.dt >= kMinDt && options.dt <= kMaxDt))
-            throw LoadError("--dt must be a number of seconds from 0.000001 to 3600");
+        checkFrameTime(options.dt);
         // Parse the script first: a bad script runs nothing.
         const Script script = options.script ? readScriptFile(*options.script) : Script{};
         const GameFile game = loadContent(options.content);

@@ -25,6 +25,9 @@ struct Options {
 /// Run and return the exit code; output on `out`, messages on `err`.
 int run(const Options& options, std::ostream& out, std::ostream& err);
 
+/// Throws LoadError unless `dt` is a frame time a run accepts (a micro-second to an hour).
+void checkFrameTime(double dt);
+
 /// Parse "WxH".
 std::optional<Vec2> parseScreen(const std::string& s);
 

@@ -5,8 +5,11 @@
 // it.
 #include "solve_command.hpp"
 
+#include "output_file.hpp"
+#include "runner.hpp"
 #include "solve_actions.hpp"
 #include "solve_fork.hpp"
+#include "solve_pulse.hpp"
 #include "solve_world.hpp"
 
 #include "content/registry.hpp"
@@ -17,8 +20,8 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
-#include <fstream>
 #include <iomanip>
+#include <iostream>
 #include <limits>
 #include <ostream>
 #include <sstream>
@@ -33,6 +36,13 @@ namespace {
 constexpr double kActionCap = 30.0;
 /// Soft-locks listed in full; the rest are counted.
 constexpr std::size_t kSoftLocksShown = 12;
+/// Fields that never rest listed in full; the rest are counted.
+constexpr std::size_t kUnrestingShown = 8;
+/// Real seconds between two progress lines on a terminal.
+constexpr double kProgressEvery = 2.0;
+
+/// Thrown by the search's pulse when its time budget ran out during a try.
+struct OutOfTime {};
 
 struct Node {
     int parent = -1;
@@ -59,9 +69,13 @@ int sceneIndex(const GameFile& game, const std::string& scene) {
 
 class Search {
   public:
-    Search(World& world, const Options& o) : world_(world), opt_(o) {}
+    Search(World& world, const Options& o, bool progress)
+        : world_(world), opt_(o), progress_(progress) {}
+    ~Search() { setTicker(nullptr); }
 
     void run() {
+        t0_ = lastProgress_ = std::chrono::steady_clock::now();
+        setTicker([this] { tick(); });
         cap_ = (long long)std::ceil(kActionCap / world_.setup().dt);
         world_.boot();
         const long long n = world_.settle(cap_, restless_);
@@ -77,6 +91,21 @@ class Search {
             if (!w->gameObject().id.empty()) blocks_.insert(w->gameObject().id);
         seen_[world_.fingerprint().hash(restless_)] = 0;
         std::deque<int> queue{0};
+        try {
+            explore(queue);
+        } catch (const OutOfTime&) {
+            queue.push_back(0); // what was left unexplored is not known: not exhausted
+        }
+        if ((nodes_.size() >= std::size_t(opt_.maxStates) || outOfTime_) && !queue.empty())
+            capped_ = true;
+        exhausted_ = queue.empty() && !capped_;
+    }
+
+    void report(std::ostream& script, std::ostream& err, double seconds) const;
+    bool solved() const { return solution_ >= 0; }
+
+  private:
+    void explore(std::deque<int>& queue) {
         while (!queue.empty() && !done()) {
             // The states found from one state stand next to each other in the queue: one replay
             // to their parent serves the whole group, each one reached in a forked copy.
@@ -114,14 +143,8 @@ class Search {
                 record(at, e, queue);
             }
         }
-        if (nodes_.size() >= std::size_t(opt_.maxStates) && !queue.empty()) capped_ = true;
-        exhausted_ = queue.empty() && !capped_;
     }
 
-    void report(std::ostream& script, std::ostream& err, double seconds) const;
-    bool solved() const { return solution_ >= 0; }
-
-  private:
     /// What one action did from the state the world stands at.
     struct Outcome {
         std::string label;
@@ -137,7 +160,33 @@ class Search {
     };
 
     bool done() const {
-        return (long long)nodes_.size() >= opt_.maxStates || (solution_ >= 0 && opt_.firstOnly);
+        return (long long)nodes_.size() >= opt_.maxStates || outOfTime_ ||
+               (solution_ >= 0 && opt_.firstOnly);
+    }
+
+    double seconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
+    }
+
+    /// The pulse of the search: its time budget, and on a terminal a line of progress now and
+    /// then (a level that never rests may take every try to its cap for minutes).
+    void tick() {
+        const auto now = std::chrono::steady_clock::now();
+        // Out of time, the try under way is given up (the start is always settled: the report
+        // needs it).
+        if (!outOfTime_ && seconds() > opt_.maxSeconds) {
+            outOfTime_ = true;
+            if (!nodes_.empty()) throw OutOfTime{};
+        }
+        if (!progress_ ||
+            std::chrono::duration<double>(now - lastProgress_).count() < kProgressEvery)
+            return;
+        lastProgress_ = now;
+        const double s = seconds();
+        std::cerr << "solving: " << nodes_.size() << " states (" << expanded_ << " expanded), "
+                  << world_.framesStepped() << " frames, " << std::fixed << std::setprecision(0)
+                  << s << " s, " << (s > 0 ? double(world_.framesStepped()) / s : 0.0)
+                  << " frames/s" << std::defaultfloat << std::endl;
     }
 
     void replayTo(int at) {
@@ -218,13 +267,15 @@ class Search {
         return Json{{"result", std::move(result)},
                     {"frames", world_.framesStepped()},
                     {"stood", world_.stood()},
-                    {"restless", restless_}};
+                    {"restless", restless_},
+                    {"unresting", world_.unresting()}};
     }
     /// Take in what a copy learnt; returns its result.
     Json takeIn(const Json& j) {
         world_.addFrames(j["frames"].get<long long>() - world_.framesStepped());
         for (const Json& id : j["stood"]) world_.addStood(id.get<std::string>());
         for (const Json& k : j["restless"]) restless_.insert(k.get<std::string>());
+        for (const Json& f : j["unresting"]) world_.addUnresting(f.get<std::string>());
         return j["result"];
     }
     static Json outcomeJson(const Outcome& o) {
@@ -294,6 +345,9 @@ class Search {
 
     World& world_;
     const Options& opt_;
+    bool progress_ = false;
+    std::chrono::steady_clock::time_point t0_, lastProgress_;
+    bool outOfTime_ = false;
     long long cap_ = 0;
     std::vector<Node> nodes_;
     std::unordered_map<std::uint64_t, int> seen_;
@@ -340,9 +394,27 @@ void Search::report(std::ostream& script, std::ostream& err, double seconds) con
     script << "# " << blocksLine << '\n';
     err << blocksLine << '\n';
 
+    if (!world_.unresting().empty()) {
+        const auto& fields = world_.unresting();
+        std::string names;
+        std::size_t shown = 0;
+        for (const std::string& f : fields)
+            if (shown++ < kUnrestingShown) names += (names.empty() ? "" : ", ") + f;
+        if (fields.size() > kUnrestingShown)
+            names += " and " + std::to_string(fields.size() - kUnrestingShown) + " more";
+        const std::string line =
+            "the level did not come to rest within " + std::to_string(int(kActionCap)) +
+            " s of an action; still changing, these fields keep states apart: " + names;
+        script << "# " << line << '\n';
+        err << line << '\n';
+    }
     if (capped_) {
-        const std::string line = "search cap reached: stopped after " + std::to_string(states) +
-                                 " states (--max-states); soft-locks are not known";
+        const std::string line =
+            outOfTime_ ? "time budget reached: stopped after " + std::to_string(states) +
+                             " states in " + std::to_string(int(opt_.maxSeconds)) +
+                             " s (--max-seconds); soft-locks are not known"
+                       : "search cap reached: stopped after " + std::to_string(states) +
+                             " states (--max-states); soft-locks are not known";
         script << "# " << line << '\n';
         err << line << '\n';
     } else if (exhausted_) {
@@ -403,10 +475,12 @@ class TempDir {
 
 int solve(const Options& o, std::ostream& out, std::ostream& err) {
     registerAllTypes();
+    const StopOnSignal stopOnSignal;
     try {
-        if (!(o.dt > 0) || !std::isfinite(o.dt))
-            throw LoadError("--dt must be a positive number of seconds");
+        // The script it prints is replayed by `test`, which takes only what `run` takes.
+        runner::checkFrameTime(o.dt);
         if (o.maxStates < 1) throw LoadError("--max-states must be at least 1");
+        if (!(o.maxSeconds > 0)) throw LoadError("--max-seconds must be a positive number");
         Setup setup;
         setup.game = loadContent(o.content);
         setup.scene = sceneIndex(setup.game, o.scene);
@@ -416,12 +490,20 @@ int solve(const Options& o, std::ostream& out, std::ostream& err) {
             setup.screen = *o.screen;
             setup.screenGiven = true;
         }
+        // Made before the search: a name that is an input, or a folder that cannot take the
+        // file, is said now, not after minutes of work.
+        std::optional<runner::OutputFile> outFile;
+        if (o.out) {
+            std::vector<std::filesystem::path> inputs = runner::gameInputs(setup.game);
+            inputs.push_back(o.content);
+            outFile.emplace(*o.out, inputs, "script");
+        }
         TempDir temp;
         if (temp.path().empty()) throw LoadError("cannot make a temporary data folder");
         setup.dataDir = temp.path() / "data";
 
         World world(setup);
-        Search search(world, o);
+        Search search(world, o, isatty(2) == 1);
         const auto t0 = std::chrono::steady_clock::now();
         search.run();
         const double seconds =
@@ -435,20 +517,24 @@ int solve(const Options& o, std::ostream& out, std::ostream& err) {
         if (o.screen) script << " --screen " << int(o.screen->x) << 'x' << int(o.screen->y);
         script << "\n";
         search.report(script, err, seconds);
-        if (o.out) {
-            std::ofstream f(*o.out);
-            if (!f || !(f << script.str()) || !f.flush()) {
-                err << o.out->string() << ": cannot write the script\n";
+        if (outFile) {
+            if (!outFile->finish(script.str())) {
+                err << outFile->error() << '\n';
                 return 2;
             }
-        } else {
-            out << script.str();
+        } else if (!(out << script.str()) || !out.flush()) {
+            err << "the output could not be written\n";
+            return 2;
         }
         if (!search.solved()) {
             err << "no way to finish the level was found\n";
             return 1;
         }
         return 0;
+    } catch (const Interrupted& e) {
+        // Unwound: the temporary folder and an unfinished --out are gone.
+        err << "solver: stopped by signal " << e.signal << '\n';
+        return 128 + e.signal;
     } catch (const LoadError& e) {
         err << e.what() << '\n';
         return 2;

@@ -19,12 +19,15 @@ struct Options {
     std::uint64_t seed = 0;
     std::optional<Vec2> screen;
     long long maxStates = 20000;
-    bool firstOnly = false; // stop at the first way to finish (no soft-lock report)
+    double maxSeconds = 300; // the time budget of the search, in real seconds
+    bool firstOnly = false;  // stop at the first way to finish (no soft-lock report)
     std::optional<std::filesystem::path> out; // write the script here (else standard output)
 };
 
-/// Exit 0 with a solution, 1 when the level cannot be finished (or the cap came first without a
-/// way), 2 on bad input.
+/// Exit 0 with a solution, 1 when the level cannot be finished (or a cap came first without a
+/// way), 2 on bad input or output that cannot be written, 128 + the signal when SIGINT or SIGTERM
+/// stopped it (its temporary folder removed, no half-written --out left). On a terminal, a
+/// progress line goes to `err` every few seconds.
 int solve(const Options& options, std::ostream& out, std::ostream& err);
 
 } // namespace qt::solve

@@ -1,11 +1,18 @@
-// Forked tries: pipe, fork, the child's JSON back, the child reaped.
+// Forked tries: pipe, fork, the child's JSON back, the child reaped. A child dies with its
+// parent (a killed solver leaves no try running on), and the parent keeps its pulse while it
+// waits.
 #include "solve_fork.hpp"
 
+#include "solve_pulse.hpp"
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,14 +30,24 @@ void writeAll(int fd, const std::string& text) {
     }
 }
 
+/// Everything the child writes, with a pulse at least every half second of waiting.
 std::string readAll(int fd) {
     std::string text;
     char buf[8192];
     for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, 500);
+        pulse();
+        if (ready <= 0) continue; // a timeout, or a signal
         const ssize_t r = read(fd, buf, sizeof buf);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return text;
         text.append(buf, std::size_t(r));
+    }
+}
+
+void reap(pid_t pid, int& status) {
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
 }
 
@@ -44,6 +61,7 @@ std::optional<Json> inFork(const std::function<Json()>& work) {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         close(fd[0]);
@@ -52,6 +70,9 @@ std::optional<Json> inFork(const std::function<Json()>& work) {
         return std::nullopt;
     }
     if (pid == 0) {
+        // The parent may have died between the fork and the request: then it is gone already.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(1);
+        inForkedCopy();
         close(fd[0]);
         Json result;
         try {
@@ -64,14 +85,23 @@ std::optional<Json> inFork(const std::function<Json()>& work) {
         _exit(0); // no destructors and no flushes: what the copy holds belongs to the original
     }
     close(fd[1]);
-    const std::string text = readAll(fd[0]);
-    close(fd[0]);
+    std::string text;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    try {
+        text = readAll(fd[0]);
+    } catch (...) {
+        // Asked to stop (or out of time): the try is of no use any more.
+        kill(pid, SIGKILL);
+        close(fd[0]);
+        reap(pid, status);
+        throw;
     }
+    close(fd[0]);
+    reap(pid, status);
     const Json j = Json::parse(text, nullptr, false);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !j.is_object())
         throw std::runtime_error("a forked try ended abnormally");
+    if (j.contains("error")) pulse(); // a stop asked of both says so as a stop, not a failure
     if (j.contains("error")) throw std::runtime_error(j["error"].get<std::string>());
     return j["ok"];
 }

@@ -1,6 +1,8 @@
 // The solver's world: boot, script lines, rest detection and the state fingerprint.
 #include "solve_world.hpp"
 
+#include "solve_pulse.hpp"
+
 #include "navigation/player_controller.hpp"
 #include "platform/animation_controller.hpp"
 #include "platform/animator.hpp"
@@ -142,6 +144,7 @@ void World::boot() {
 
 void World::frames(long long n) {
     for (long long i = 0; i < n; ++i) {
+        pulse();
         engine_->step(float(setup_.dt));
         ++framesStepped_;
         if (nextScene_.empty())
@@ -202,7 +205,11 @@ long long World::settle(long long cap, std::set<std::string>& restless) {
     long long n = 0;
     const double start = engine_->time().time;
     std::optional<Fingerprint> last;
+    // The fields as they stood a look before the cap: those still changing at the cap are what
+    // keeps a level that never rests from ever matching a state seen before.
+    std::map<std::string, std::string> beforeCap;
     while (n < cap && !finished()) {
+        if (n == cap - kRestProbe) beforeCap = fieldValues();
         frames(1);
         ++n;
         if (finished()) break;
@@ -228,7 +235,25 @@ long long World::settle(long long cap, std::set<std::string>& restless) {
         }
         last = std::move(now);
     }
+    if (n >= cap && !finished() && !beforeCap.empty())
+        for (const auto& [name, value] : fieldValues())
+            if (auto it = beforeCap.find(name); it == beforeCap.end() || it->second != value)
+                unresting_.insert(name);
     return n;
+}
+
+std::map<std::string, std::string> World::fieldValues() const {
+    std::map<std::string, std::string> out;
+    for (GameObject* o : engine_->objects())
+        for (const auto& c : o->components()) {
+            const TypeInfo* info = c->typeInfo();
+            if (!info || !info->constSelf) continue;
+            const void* self = info->constSelf(c.get());
+            for (const FieldInfo& f : info->fields)
+                if (!memoryField(info->name, f))
+                    out[objectKey(*o) + " " + info->name + "." + f.name] = f.dump(self).dump();
+        }
+    return out;
 }
 
 Fingerprint World::fingerprint() const {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -71,10 +72,15 @@ class World final : public runner::ScriptHost {
     /// Ids of the blocks the heroine has stood on at any frame of the level (walks included).
     const std::set<std::string>& stood() const { return stood_; }
     void addStood(const std::string& id) { stood_.insert(id); }
+    /// Fields ("@Obj Type.field") still changing when an action's wait for rest ran out.
+    const std::set<std::string>& unresting() const { return unresting_; }
+    void addUnresting(const std::string& field) { unresting_.insert(field); }
 
   private:
     /// Something is still under way; `late`: the action began a while ago.
     bool busy(bool late) const;
+    /// Every field the fingerprint compares, by "@Obj Type.field", as JSON text.
+    std::map<std::string, std::string> fieldValues() const;
 
     Setup setup_;
     ContentLoader loader_;
@@ -84,6 +90,7 @@ class World final : public runner::ScriptHost {
     std::string refusal_;
     long long framesStepped_ = 0;
     std::set<std::string> stood_;
+    std::set<std::string> unresting_;
 };
 
 /// The object key the solver prints and compares: "@id", or the path from the root.

@@ -125,7 +125,6 @@ bool App::start(GameFile game, std::string& error) {
     platform::afterContextCreated();
 
     audio_ = std::make_unique<SdlAudio>(game_.path.parent_path() / "sounds");
-    if (!opt_.record.empty()) recorder_ = std::make_unique<Recorder>(opt_.record, opt_.game);
     if (opt_.watch) watcher_ = std::make_unique<Watcher>();
     try {
         boot();
@@ -381,11 +380,23 @@ int play(const Options& options) {
     // The game is read once: the script is checked against it, then the window plays it.
     runner::Script script;
     GameFile game;
+    std::unique_ptr<Recorder> recorder;
     try {
         if (!options.script.empty()) script = runner::readScriptFile(options.script);
         game = loadContent(options.game);
         if (!options.script.empty())
             runner::checkScript(script, runner::buildListIds(game, script));
+        // The recording's file is made now: a name that is one of the inputs, or a folder that
+        // cannot take it, is said before the window opens.
+        if (!options.record.empty()) {
+            std::vector<std::filesystem::path> inputs = runner::gameInputs(game);
+            inputs.push_back(options.game);
+            if (!options.script.empty()) inputs.push_back(options.script);
+            const std::filesystem::path data =
+                options.dataDir.empty() ? defaultDataDir() : std::filesystem::path(options.dataDir);
+            inputs.push_back(data / "settings.json");
+            recorder = std::make_unique<Recorder>(options.record, options.game, inputs);
+        }
     } catch (const runner::ScriptError& e) {
         std::cerr << e.what() << '\n';
         return 2;
@@ -394,6 +405,7 @@ int play(const Options& options) {
         return 2;
     }
     App app(options);
+    app.record(std::move(recorder));
     std::string error;
     if (!app.start(std::move(game), error)) {
         std::cerr << error << '\n';

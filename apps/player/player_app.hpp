@@ -52,6 +52,8 @@ class App final : public runner::ScriptHost {
     void idleFrames(int n);
     /// Render the current state once more and write it to `path`. Returns false on failure.
     bool screenshot(const std::string& path);
+    /// Record the session into `r` (--record); before start.
+    void record(std::unique_ptr<Recorder> r) { recorder_ = std::move(r); }
     /// Write the recording (--record). Returns false with `error` set on failure.
     bool finishRecording(std::string& error);
 

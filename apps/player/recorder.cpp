@@ -4,8 +4,10 @@
 #include "navigation/player_controller.hpp"
 #include "platform/reflect.hpp"
 
+#include "content/json_text.hpp"
+
 #include <cmath>
-#include <fstream>
+#include <sstream>
 
 namespace qt::player {
 
@@ -32,15 +34,41 @@ std::string idOf(const GameObject& o) {
     return o.id.empty() ? "" : "@" + o.id;
 }
 
+/// The #! run line: the game named relative to the recording's folder.
+std::string runLine(const std::filesystem::path& file, const std::filesystem::path& gamePath) {
+    std::error_code ec;
+    const auto dir = std::filesystem::absolute(file, ec).parent_path();
+    auto game = std::filesystem::relative(std::filesystem::absolute(gamePath, ec), dir, ec);
+    if (ec || game.empty()) game = std::filesystem::absolute(gamePath, ec);
+    const std::string text = game.generic_string();
+    return "#! run " +
+           (text.find_first_of(" \t\"") == std::string::npos ? text : Json(text).dump()) +
+           "\n# Recorded with quarterturn play --record.\n";
+}
+
 } // namespace
 
-Recorder::Recorder(std::filesystem::path file, std::filesystem::path game)
-    : file_(std::move(file)), game_(std::move(game)) {}
+Recorder::Recorder(std::filesystem::path file, std::filesystem::path game,
+                   const std::vector<std::filesystem::path>& inputs)
+    : file_(file, inputs, "recording"), lastWrite_(std::chrono::steady_clock::now()) {
+    if (!file_.write(runLine(file, game)) || !file_.place()) throw LoadError(file_.error());
+}
 
 void Recorder::line(const std::string& text) {
-    if (frames_ > 0) body_ << "frames " << frames_ << '\n';
+    if (frames_ > 0) pending_ += "frames " + std::to_string(frames_) + "\n";
     frames_ = 0;
-    body_ << text << '\n';
+    pending_ += text + '\n';
+}
+
+void Recorder::writeOut(bool now) {
+    const auto t = std::chrono::steady_clock::now();
+    if (!now && t - lastWrite_ < std::chrono::seconds(1)) return;
+    lastWrite_ = t;
+    if (frames_ > 0) pending_ += "frames " + std::to_string(frames_) + "\n";
+    frames_ = 0;
+    if (pending_.empty()) return;
+    if (!file_.write(pending_) && failure_.empty()) failure_ = file_.error();
+    pending_.clear();
 }
 
 void Recorder::started(Engine& e) {
@@ -54,9 +82,9 @@ void Recorder::started(Engine& e) {
     // then restart so that the first scene loads with them as it did here.
     const auto& values = e.settings().values();
     if (values.empty()) return;
-    body_ << "# the settings the session started with\n";
-    for (const auto& [k, v] : values) body_ << "setting " << k << ' ' << v << '\n';
-    body_ << "frames 1\nrestart\n";
+    pending_ += "# the settings the session started with\n";
+    for (const auto& [k, v] : values) pending_ += "setting " + k + ' ' + std::to_string(v) + '\n';
+    pending_ += "frames 1\nrestart\n";
 }
 
 void Recorder::beforeStep(Engine& e) {
@@ -106,6 +134,7 @@ void Recorder::beforeStep(Engine& e) {
     axis_ = axis;
 
     ++frames_;
+    writeOut(false);
 }
 
 void Recorder::command(const runner::Command& c) {
@@ -114,18 +143,8 @@ void Recorder::command(const runner::Command& c) {
 }
 
 bool Recorder::finish(Engine& e, std::string& error) {
-    if (frames_ > 0) body_ << "frames " << frames_ << '\n';
-    frames_ = 0;
+    writeOut(true);
     std::ostringstream out;
-    std::error_code ec;
-    const auto dir = std::filesystem::absolute(file_, ec).parent_path();
-    auto game = std::filesystem::relative(std::filesystem::absolute(game_, ec), dir, ec);
-    if (ec || game.empty()) game = std::filesystem::absolute(game_, ec);
-    const std::string gameText = game.generic_string();
-    out << "#! run "
-        << (gameText.find_first_of(" \t\"") == std::string::npos ? gameText : Json(gameText).dump())
-        << "\n# Recorded with quarterturn play --record.\n"
-        << body_.str();
     out << "expect scene.name == " << Json(e.activeSceneName()).dump() << '\n';
     if (PlayerController* pc = e.findObjectOfType<PlayerController>()) {
         const std::string id = idOf(pc->gameObject());
@@ -140,13 +159,9 @@ bool Recorder::finish(Engine& e, std::string& error) {
     }
     const auto save = e.settings().get("Save");
     out << "expect setting Save == " << (save ? std::to_string(*save) : "null") << '\n';
-
-    std::ofstream f(file_);
-    if (!f || !(f << out.str()) || !f.flush()) {
-        error = file_.string() + ": cannot write the recording";
-        return false;
-    }
-    return true;
+    if (!file_.finish(out.str()) && failure_.empty()) failure_ = file_.error();
+    error = failure_;
+    return failure_.empty();
 }
 
 } // namespace qt::player

@@ -89,6 +89,22 @@ TEST_F(OddInput, OutputThatCannotBeWrittenExitsNonZero) {
     EXPECT_EQ(shell(run + " --script " + (dir / "long.script").string() + " >/dev/full"), 2);
 }
 
+// Every other command too: the answer it printed and the stream refused is never a success
+// (solve and types exited 0 with it lost).
+TEST_F(OddInput, EveryCommandExitsNonZeroWhenItsOutputIsLost) {
+    const std::string bin = QT_BINARY, err = (dir / "err").string();
+    const std::string level = fs::path(QT_SOURCE_DIR) / "tests/apps/solve/dead_end.scene.json";
+    const std::string script = write("t.script", "#! run s.json\nframes 1\ninspect @A position\n");
+    for (const std::string& args : {"solve " + level, "solve " + level + " --first", "types"s,
+                                    "types --markdown"s, "test " + script, "--help"s}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(shell("'" + bin + "' " + args + " >/dev/null 2>" + err), 0) << slurp(err);
+        EXPECT_EQ(shell("'" + bin + "' " + args + " >/dev/full 2>" + err), 2);
+        EXPECT_NE(slurp(err).find("the output could not be written"), std::string::npos)
+            << slurp(err);
+    }
+}
+
 TEST_F(OddInput, AMissingTemporaryFolderMattersOnlyWithoutADataDir) {
     const std::string bin = QT_BINARY, err = (dir / "err").string();
     const std::string env = "TMPDIR=" + (dir / "no-such-folder").string() + " '" + bin + "' run ";
