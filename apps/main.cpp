@@ -1,5 +1,6 @@
 // The `quarterturn` command: run (headless runner), test (a script test), types (the type
 // reference), solve (the level solver), play (the player).
+#include "check_command.hpp"
 #include "runner.hpp"
 #include "solve_command.hpp"
 #include "test_command.hpp"
@@ -92,6 +93,16 @@ int dispatch(int argc, char** argv) {
                        "Stop at the first way to finish (no soft-lock report)");
     solveCmd->add_option("--out", solveOut, "Write the script to FILE (paths relative to it)");
 
+    qt::check::Options checkOpt;
+    auto* checkCmd = app.add_subcommand(
+        "check", "Find the mistakes a level makes without a word: names that resolve to nothing, "
+                 "connections one way or apart, conditions that never hold; each with a fix");
+    checkCmd->add_option("content", checkOpt.content, "GAME.json or LEVEL.scene.json")->required();
+    checkCmd->add_option("--scene", checkOpt.scene,
+                         "Only this scene: build INDEX or NAME (default: every scene)");
+    checkCmd->add_flag("--strict", checkOpt.strict, "Exit 1 on a warning");
+    checkCmd->add_flag("--json", checkOpt.json, "One JSON object a finding, a line each");
+
     bool markdown = false;
     auto* typesCmd = app.add_subcommand(
         "types", "List every type a scene file may name: fields, defaults, public actions, the "
@@ -147,6 +158,7 @@ int dispatch(int argc, char** argv) {
         if (!solveOut.empty()) solveOpt.out = solveOut;
         return qt::solve::solve(solveOpt, std::cout, std::cerr);
     }
+    if (checkCmd->parsed()) return qt::check::check(checkOpt, std::cout, std::cerr);
     if (typesCmd->parsed()) return qt::types::printTypes(markdown, std::cout);
 #ifdef QT_HAVE_PLAYER
     if (playCmd->parsed()) {

@@ -5,6 +5,7 @@
 // it.
 #include "solve_command.hpp"
 
+#include "check_scenes.hpp"
 #include "output_file.hpp"
 #include "runner.hpp"
 #include "solve_actions.hpp"
@@ -484,6 +485,7 @@ int solve(const Options& o, std::ostream& out, std::ostream& err) {
         Setup setup;
         setup.game = loadContent(o.content);
         setup.scene = sceneIndex(setup.game, o.scene);
+        if (!check::checkBeforeRun(setup.game, setup.scene, err)) return 2;
         setup.dt = o.dt;
         setup.seed = o.seed;
         if (o.screen) {

@@ -1,6 +1,7 @@
 // Script tests: find the scene a script names and run it.
 #include "test_command.hpp"
 
+#include "check_scenes.hpp"
 #include "runner.hpp"
 #include "script.hpp"
 
@@ -10,6 +11,20 @@
 #include <sstream>
 
 namespace qt::runner {
+
+namespace {
+// The findings of the scene the script starts in go to `err` first; an error stops the test. A
+// content file that does not load is the run's to report.
+bool checkFirst(const Options& o, std::ostream& err) {
+    try {
+        const GameFile game = loadContent(o.content);
+        const std::optional<int> scene = check::sceneIndexOf(game, o.scene);
+        return !scene || check::checkBeforeRun(game, *scene, err);
+    } catch (const LoadError&) {
+        return true;
+    }
+}
+} // namespace
 
 int testScript(const std::filesystem::path& scriptPath, std::ostream& out, std::ostream& err) {
     std::string text;
@@ -21,6 +36,7 @@ int testScript(const std::filesystem::path& scriptPath, std::ostream& out, std::
     Options o;
     o.script = scriptPath.string();
     const auto dir = scriptPath.parent_path();
+    bool checked = true; // the scene is checked before it runs, unless the run line says not
     std::string first;
     int lineNo = 0;
     while (std::getline(f, first)) {
@@ -58,6 +74,9 @@ int testScript(const std::filesystem::path& scriptPath, std::ostream& out, std::
                     if (!s) throw ScriptError(scriptPath.string(), lineNo, "--screen needs WxH");
                     o.screen = *s;
                     o.screenGiven = true;
+                } else if (k == "--no-check") {
+                    // A scene broken on purpose, to test how the game meets the fault.
+                    checked = false;
                 } else {
                     throw ScriptError(scriptPath.string(), lineNo, "unknown option " + k);
                 }
@@ -84,6 +103,7 @@ int testScript(const std::filesystem::path& scriptPath, std::ostream& out, std::
             return 2;
         }
     }
+    if (checked && !checkFirst(o, err)) return 2;
     return run(o, out, err);
 }
 

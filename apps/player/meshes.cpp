@@ -2,6 +2,8 @@
 // segments, which reads as deliberate low-poly at the camera distances of a level.
 #include "player/meshes.hpp"
 
+#include "platform/render.hpp"
+
 #include <cmath>
 
 namespace qt::player {
@@ -45,9 +47,7 @@ Vec3 ring(float angle, float r, float y) {
 } // namespace
 
 const std::vector<std::string>& meshNames() {
-    static const std::vector<std::string> names{"cube", "stair",  "cylinder",
-                                                "cone", "sphere", "quad"};
-    return names;
+    return qt::meshNames();
 }
 
 std::vector<MeshVertex> buildMesh(const std::string& name) {

@@ -1,6 +1,8 @@
 // Live reload of the running level.
 #include "player/watcher.hpp"
 
+#include "check_scenes.hpp"
+
 #include "platform/camera.hpp"
 
 namespace qt::player {
@@ -23,9 +25,20 @@ void Watcher::follow(const Engine& e) {
     file_ = file;
     loaded_ = stamp();
     pending_.reset();
+    checkDue_ = true;
+}
+
+void Watcher::reportFindings(Engine& e) {
+    checkDue_ = false;
+    for (const check::Finding& f : check::checkRunning(e)) {
+        const std::string line = check::findingLine(f);
+        e.log().write("check: " + line);
+        if (f.severity == check::Severity::Error && error_.empty()) error_ = line;
+    }
 }
 
 bool Watcher::poll(Engine& e, double now) {
+    if (checkDue_) reportFindings(e);
     if (file_.empty() || now - lastPoll_ < kPollInterval) return false;
     lastPoll_ = now;
     const auto s = stamp();
@@ -70,6 +83,7 @@ bool Watcher::reload(Engine& e) {
         cam->fieldOfView = shot->fieldOfView;
     }
     e.log().write("live reload: " + file_.filename().string() + " reloaded");
+    reportFindings(e);
     return true;
 }
 

@@ -26,7 +26,8 @@ class Watcher {
     /// Reload the running level now. On a content error the level stays and error() says why.
     bool reload(Engine& e);
 
-    /// The content error of the last reload ("" after a good one).
+    /// The content error of the last reload ("" after a good one), or the first error that the
+    /// check of the level now running found in it (the level runs on).
     const std::string& error() const { return error_; }
     const std::filesystem::path& file() const { return file_; }
 
@@ -37,12 +38,15 @@ class Watcher {
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
     std::optional<Stamp> stamp() const;
+    /// Log what a check finds in the level now running ("check: FILE:LINE: ...").
+    void reportFindings(Engine& e);
 
     std::filesystem::path file_;
     std::optional<Stamp> loaded_;  // the file as last loaded (or tried)
     std::optional<Stamp> pending_; // a change seen at the last look, waiting to settle
     double lastPoll_ = -1e9;
     std::string error_;
+    bool checkDue_ = false; // a level newly followed is checked at the next look
 };
 
 } // namespace qt::player

@@ -10,6 +10,12 @@
 
 namespace qt {
 
+const std::vector<std::string>& meshNames() {
+    static const std::vector<std::string> names{"cube", "stair",  "cylinder",
+                                                "cone", "sphere", "quad"};
+    return names;
+}
+
 namespace {
 // The scene material a material-name value names, or nullptr for null; anything else fails.
 const Material* namedMaterial(const Json& j, LoadContext& c) {

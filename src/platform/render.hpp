@@ -32,6 +32,9 @@ template <> struct FieldCodec<Material> {
     static Json dump(const Material& v);
 };
 
+/// The meshes a MeshRenderer may name; a renderer that names another draws a cube.
+const std::vector<std::string>& meshNames();
+
 class MeshRenderer final : public Component {
     QT_COMPONENT(MeshRenderer)
     /// "cube", "stair", "cylinder", "cone", "sphere" or "quad".

@@ -116,3 +116,29 @@ TEST_F(WatcherTest, ContentErrorKeepsThePreviousLevelUntilFixed) {
 
 } // namespace
 } // namespace qt::test
+
+namespace qt::test {
+namespace {
+
+// A reload that loads is checked as `quarterturn check` would: the findings go to the log, and
+// the first error is the one the screen shows, while the new level runs.
+TEST_F(WatcherTest, AReloadedLevelIsChecked) {
+    (void)engine->log().take();
+    write(R"({"name": "live", "objects": [
+        {"id": "Cam", "tag": "MainCamera", "position": [0, 5, -10],
+         "components": [{"type": "Camera", "size": 5}]},
+        {"id": "Box", "position": [7, 7, 7], "components": [{"type": "MeshRenderer", "mesh": "stairs"}]}]})");
+    EXPECT_TRUE(pollTwice());
+    EXPECT_EQ(box(), Vec3(7, 7, 7));
+    EXPECT_NE(watcher.error().find("error unknown-mesh: @Box"), std::string::npos)
+        << watcher.error();
+    bool logged = false;
+    for (const LogLine& l : engine->log().take()) logged = logged || l.text.find("check: ") == 0;
+    EXPECT_TRUE(logged);
+    write(level("[1, 1, 1]"));
+    EXPECT_TRUE(pollTwice());
+    EXPECT_EQ(watcher.error(), "");
+}
+
+} // namespace
+} // namespace qt::test
