@@ -9,6 +9,7 @@
 #include "output_file.hpp"
 #include "runner.hpp"
 #include "solve_actions.hpp"
+#include "solve_explain.hpp"
 #include "solve_fork.hpp"
 #include "solve_pulse.hpp"
 #include "solve_world.hpp"
@@ -82,6 +83,7 @@ class Search {
         const long long n = world_.settle(cap_, restless_);
         nodes_.push_back(Node{-1, "", "frames " + std::to_string(std::max(1LL, n)) + "\n", 0, {}});
         if (n == 0) world_.run("frames 1\n");
+        met_.note(world_.engine());
         if (world_.finished()) {
             solution_ = 0;
             nextScene_ = world_.nextScene();
@@ -206,6 +208,10 @@ class Search {
         const long long n = world_.finished() ? 0 : world_.settle(cap_, restless_);
         if (n > 0) o.lines += "frames " + std::to_string(n) + "\n";
         o.finished = world_.finished();
+        if (!o.finished) {
+            o.label = settledLabel(o.label, world_.engine());
+            met_.note(world_.engine());
+        }
         o.nextScene = world_.nextScene();
         o.refusal = world_.refusal();
         if (!o.finished) o.hash = world_.fingerprint().hash(restless_);
@@ -265,11 +271,9 @@ class Search {
 
     /// `result` with the copy's frame count, the blocks stood on and the restless objects.
     Json learnt(Json result) const {
-        return Json{{"result", std::move(result)},
-                    {"frames", world_.framesStepped()},
-                    {"stood", world_.stood()},
-                    {"restless", restless_},
-                    {"unresting", world_.unresting()}};
+        return Json{{"result", std::move(result)},     {"frames", world_.framesStepped()},
+                    {"stood", world_.stood()},         {"restless", restless_},
+                    {"unresting", world_.unresting()}, {"met", met_.json()}};
     }
     /// Take in what a copy learnt; returns its result.
     Json takeIn(const Json& j) {
@@ -277,6 +281,7 @@ class Search {
         for (const Json& id : j["stood"]) world_.addStood(id.get<std::string>());
         for (const Json& k : j["restless"]) restless_.insert(k.get<std::string>());
         for (const Json& f : j["unresting"]) world_.addUnresting(f.get<std::string>());
+        met_.take(j["met"]);
         return j["result"];
     }
     static Json outcomeJson(const Outcome& o) {
@@ -354,6 +359,7 @@ class Search {
     std::unordered_map<std::uint64_t, int> seen_;
     std::set<std::string> restless_;
     std::set<std::string> blocks_; // ids of the level's blocks
+    ConditionsMet met_;            // the path conditions some explored state meets
     long long expanded_ = 0;
     int solution_ = -1;
     std::string nextScene_, refusal_;
@@ -394,6 +400,19 @@ void Search::report(std::ostream& script, std::ostream& err, double seconds) con
                                        : "blocks no explored state reaches: " + unreached;
     script << "# " << blocksLine << '\n';
     err << blocksLine << '\n';
+
+    // What the explored space never shows, and, with no way out, what keeps the goal shut.
+    world_.boot();
+    std::vector<std::string> why;
+    const auto never = met_.neverMet(world_.engine());
+    if (!never.empty()) why.push_back("path conditions no explored state meets:");
+    for (const std::string& c : never) why.push_back("  " + c);
+    if (solution_ < 0)
+        for (const std::string& g : goalReport(world_.engine())) why.push_back(g);
+    for (const std::string& l : why) {
+        script << "# " << l << '\n';
+        err << l << '\n';
+    }
 
     if (!world_.unresting().empty()) {
         const auto& fields = world_.unresting();

@@ -80,6 +80,34 @@ TEST_F(SolveTest, NoWayToFinishAndTheCapAreReportedNotCrashed) {
     // Every state is a dead end once the goal is gone, the start among them.
     EXPECT_NE(none.out.find("(the start)"), std::string::npos) << none.out;
 
+    EXPECT_NE(none.out.find("the goal: @Finish (animate sets \"finish\" on @G, whose animation "
+                            "loads a scene)"),
+              std::string::npos)
+        << none.out;
+
+    // The goal moved off every walk, and a path condition no state meets: both are named.
+    std::string text = slurp(kLevel);
+    const std::string goal = R"("position": [0, 0.5, 2])";
+    const std::string manager = R"({"type": "GameManager", "player": "@Player")";
+    ASSERT_NE(text.find(goal), std::string::npos);
+    ASSERT_NE(text.find(manager), std::string::npos);
+    text.replace(text.find(goal), goal.size(), R"("position": [6, 0.5, 6])");
+    text.replace(text.find(manager), manager.size(),
+                 manager +
+                     R"(, "pathConditions": [{"pathConditionName": "gate", "conditions": )"
+                     R"([{"conditionObject": "@Cam", "eulerAngle": [0, 0, 0]}], "paths": []}])");
+    const fs::path away = dir / "away.scene.json";
+    std::ofstream(away) << text;
+    const auto why = qt::test::runQuarterturn("solve '" + away.string() + "'");
+    EXPECT_EQ(why.code, 1) << why.out;
+    EXPECT_NE(why.out.find("path conditions no explored state meets:\n  @Manager "
+                           "pathConditions[0] \"gate\" (@Cam at [0, 0, 0])"),
+              std::string::npos)
+        << why.out;
+    EXPECT_NE(why.out.find("  what keeps it from firing: animate's volume holds no walk point"),
+              std::string::npos)
+        << why.out;
+
     const auto capped = qt::test::runQuarterturn("solve '" + level.string() + "' --max-states 1");
     EXPECT_EQ(capped.code, 1) << capped.out;
     EXPECT_NE(capped.out.find("search cap reached"), std::string::npos) << capped.out;
