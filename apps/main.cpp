@@ -1,6 +1,9 @@
 // The `quarterturn` command: run (headless runner), test (a script test), types (the type
-// reference), solve (the level solver), play (the player).
+// reference), solve (the level solver), check (a level's silent mistakes). The windowed commands
+// (play) are the player's: this binary links no display, sound or GL library and hands them to
+// quarterturn-player, installed beside it.
 #include "check_command.hpp"
+#include "guarded_main.hpp"
 #include "runner.hpp"
 #include "solve_command.hpp"
 #include "test_command.hpp"
@@ -9,40 +12,46 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
-#include <fcntl.h>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
 
-#ifdef QT_HAVE_PLAYER
-#include "player/player.hpp"
-#endif
-
-#ifdef QT_HAVE_PLAYER
 namespace {
-std::filesystem::path defaultGame() {
-#ifdef QT_CONTENT_DIR
-    return std::filesystem::path(QT_CONTENT_DIR) / "game.json";
-#else
-    return "content/game.json";
-#endif
+// The commands of the player binary (apps/player/desktop_main.cpp), with their one-line help.
+constexpr std::pair<const char*, const char*> kPlayerCommands[] = {
+    {"play", "Open the game in a window (the player; `play --help` lists its options)"},
+};
+
+bool isPlayerCommand(std::string_view name) {
+    for (const auto& [command, help] : kPlayerCommands)
+        if (name == command) return true;
+    return false;
 }
-} // namespace
-#endif
 
-namespace {
-// A closed standard stream would hand its number to the next file opened (the settings file, say),
-// and output meant for it would land there. Closed stdin and stderr are given /dev/null; a closed
-// stdout is an output that cannot be written.
-bool standardStreamsOpen() {
-    for (int fd : {0, 2})
-        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF)
-            if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd) return false;
-    if (::fcntl(1, F_GETFD) < 0 && errno == EBADF) {
-        std::cerr << "the output could not be written: standard output is closed\n";
-        return false;
+// Replaces this process by the player beside this binary, with the same arguments; returns only
+// when it cannot run (exit code 2, said why).
+int runPlayer(char** argv) {
+#ifndef __EMSCRIPTEN__
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::string player = (self.parent_path() / "quarterturn-player").string();
+        argv[0] = const_cast<char*>(player.c_str());
+        ::execv(player.c_str(), argv);
+        if (errno != ENOENT) {
+            std::cerr << "quarterturn: " << argv[1] << ": cannot run " << player << ": "
+                      << std::strerror(errno) << '\n';
+            return 2;
+        }
     }
-    return true;
+#endif
+    std::cerr << "quarterturn: " << argv[1]
+              << ": this build has no player (quarterturn-player beside the command; it needs "
+                 "SDL2 and libepoxy)\n";
+    return 2;
 }
 
 // An empty --scene names no scene; it used to mean the first one.
@@ -109,22 +118,9 @@ int dispatch(int argc, char** argv) {
                  "header that declares it");
     typesCmd->add_flag("--markdown", markdown, "Print the Markdown of docs/TYPES.md");
 
-#ifdef QT_HAVE_PLAYER
-    qt::player::Options play;
-    std::string playGame;
-    auto* playCmd = app.add_subcommand("play", "Open the game in a window");
-    playCmd->add_option("game", playGame, "GAME.json (default: the bundled demo game)");
-    playCmd->add_option("--script", play.script, "Drive the player with a runner script");
-    playCmd->add_option("--screenshot", play.screenshot, "Write the last frame to FILE.png");
-    playCmd->add_option("--data-dir", play.dataDir, "Folder of the persisted settings");
-    playCmd->add_option("--record", play.record,
-                        "Write the session as a runner script FILE that `test` replays");
-    playCmd->add_flag("--watch", play.watch,
-                      "Reload the running level in place when its scene file changes");
-    playCmd->add_option("--screen", screen, "Window size WxH (default 1280x720)");
-    playCmd->add_flag("--frame-times", play.frameTimes,
-                      "When play ends, print the last second's mean logic and render ms a frame");
-#endif
+    // Listed for --help; they never parse here (main hands them to the player first).
+    for (const auto& [command, help] : kPlayerCommands)
+        app.add_subcommand(command, help)->allow_extras();
 
     try {
         app.parse(argc, argv);
@@ -133,7 +129,7 @@ int dispatch(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
 
-    // run, solve and play take --screen.
+    // run and solve take --screen.
     std::optional<qt::Vec2> screenSize;
     if (!screen.empty()) {
         screenSize = qt::runner::parseScreen(screen);
@@ -160,35 +156,11 @@ int dispatch(int argc, char** argv) {
     }
     if (checkCmd->parsed()) return qt::check::check(checkOpt, std::cout, std::cerr);
     if (typesCmd->parsed()) return qt::types::printTypes(markdown, std::cout);
-#ifdef QT_HAVE_PLAYER
-    if (playCmd->parsed()) {
-        play.game = playGame.empty() ? defaultGame() : std::filesystem::path(playGame);
-        if (screenSize) play.screen = *screenSize;
-        return qt::player::play(play);
-    }
-#endif
     return 2;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!standardStreamsOpen()) return 2;
-    // Nothing a user gives may end the process with an abort: what escapes is one message.
-    try {
-        const int code = dispatch(argc, argv);
-        // What a command printed and the stream refused (a full disk, /dev/full) is an answer
-        // lost: never a success.
-        if (!std::cout.flush()) {
-            if (code != 2) std::cerr << "the output could not be written\n"; // else said already
-            return 2;
-        }
-        return code;
-    } catch (const std::exception& e) {
-        std::cout.flush();
-        std::cerr << "quarterturn: internal error: " << e.what() << '\n';
-    } catch (...) {
-        std::cout.flush();
-        std::cerr << "quarterturn: internal error\n";
-    }
-    return 2;
+    if (argc > 1 && isPlayerCommand(argv[1])) return runPlayer(argv);
+    return qt::guardedMain(argc, argv, dispatch);
 }

@@ -3,18 +3,16 @@
 #   JSON lines as the native build);
 # - site/index.html (+ .js, .wasm, .data), the player page: the desktop player with the browser's
 #   platform part, the bundled game packed into the page's virtual file system.
-target_compile_options(quarterturn_lib PUBLIC -fwasm-exceptions)
+target_compile_options(qt_platform PUBLIC -fwasm-exceptions)
 target_link_options(quarterturn PRIVATE -fwasm-exceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
                     -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
 
 if(QT_BUILD_PLAYER)
   file(GLOB QT_PLAYER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/apps/player/*.cpp)
   list(FILTER QT_PLAYER_SOURCES EXCLUDE REGEX "/desktop_[^/]*\\.cpp$")
-  list(FILTER QT_APP_SOURCES EXCLUDE REGEX "/main\\.cpp$")
-  add_executable(quarterturn_web ${QT_APP_SOURCES} ${QT_PLAYER_SOURCES})
-  target_link_libraries(quarterturn_web PRIVATE quarterturn_lib quarterturn_text quarterturn_frame
-                        SDL2::SDL2 qt_warnings)
-  target_include_directories(quarterturn_web PRIVATE ${CMAKE_SOURCE_DIR}/apps)
+  add_executable(quarterturn_web ${QT_PLAYER_SOURCES})
+  target_link_libraries(quarterturn_web PRIVATE quarterturn_runner quarterturn_text
+                        quarterturn_frame SDL2::SDL2 qt_warnings)
   # The bundled game (with its font) sits at /content in the page's file system.
   target_compile_definitions(quarterturn_web PRIVATE QT_HAVE_PLAYER=1 QT_CONTENT_DIR="/content")
   set(QT_SITE ${CMAKE_BINARY_DIR}/../site)
