@@ -12,7 +12,9 @@
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#ifndef __EMSCRIPTEN__
 #include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,8 +72,12 @@ std::optional<Json> inFork(const std::function<Json()>& work) {
         return std::nullopt;
     }
     if (pid == 0) {
+#ifndef __EMSCRIPTEN__ // (the web build has no fork: it never gets here)
         // The parent may have died between the fork and the request: then it is gone already.
         if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(1);
+#else
+        (void)parent;
+#endif
         inForkedCopy();
         close(fd[0]);
         Json result;
