@@ -4,15 +4,15 @@
 // does not work.
 #include "check_rules.hpp"
 
+#include "audio/audio_manager.hpp"
 #include "platform/animation_controller.hpp"
 #include "platform/audio.hpp"
 #include "platform/closest_names.hpp"
 #include "platform/reflect.hpp"
 #include "platform/render.hpp"
 
-#include "audio/audio_manager.hpp"
-
-#include <set>
+#include <algorithm>
+#include <functional>
 
 namespace qt::check {
 
