@@ -1,8 +1,8 @@
 // What every browser test of the web player shares: the site served by web/serve.mjs on a free
 // port, a headless Chromium emulating a phone with touch, pages that record their console, waits
 // on the game's scene lines, the page's layout export, taps on objects by id, screenshots that must
-// show something, and level 1 played by touch. A test file calls `setup` first, then `check` per
-// case, then `finish`.
+// show something, and levels 1 and 2 played by touch. A test file calls `setup` first, then
+// `check` per case, then `finish`.
 // Usage of a test file: node NAME_test.mjs SITE_DIR OUT_DIR   (prints "NAME: N passed, M failed")
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -212,6 +212,7 @@ export async function shot(page, name) {
     throw new Error(`${name}.png looks empty (${verdict.colours} colours, largest ${Math.round(verdict.largestShare * 100)}%)`);
 }
 
+/// New game, then levels 1 and 2 played by touch to the start of level 3.
 export async function playLevel1(page, name) {
   await tap(page, 'NewButton');
   await waitScene(page, 'level_1', 10000);
@@ -229,9 +230,26 @@ export async function playLevel1(page, name) {
   // The same line the desktop prints with `play --frame-times`, for setting the two side by side.
   const times = await page.evaluate(() => Module.ccall('qt_web_frame_times', 'string', [], []));
   console.log(`  ${name}: game-side ms per frame on level 1: ${ms.toFixed(2)}; ${fps} frames a second; ${times}`);
+  // Level 1 by taps alone: the save point where she starts, the copper plate, the beacon.
+  await waitFor('the save point where level 1 starts', async () => (await settings(page)).Save === 2, 5000);
+  await tap(page, 'P');
+  await pause(2500);
+  await tap(page, 'G');
+  await waitScene(page, 'level_2', 15000);
+  await waitFor('the save point where level 2 starts', async () => (await settings(page)).Save === 3, 5000);
+  await pause(500);
+  await shot(page, `${name}-level_2`);
+  await playLevel2(page);
+  await waitScene(page, 'level_3', 15000);
+  await pause(500);
+  await shot(page, `${name}-level_3`);
+}
+
+/// Level 2 by touch: up to the terrace, the turntable dragged round to meet it, her ride on its
+/// arm to the far bank, the beacon.
+export async function playLevel2(page) {
   await tap(page, 'U3');
-  await waitFor('the walk to the terrace', async () => (await settings(page)).Save === 2, 8000);
-  await pause(1500);
+  await pause(2500);
   await dragTurntable(page);
   await pause(1500);
   await tap(page, 'Arm');
@@ -239,11 +257,6 @@ export async function playLevel1(page, name) {
   await dragTurntable(page);
   await pause(1500);
   await tap(page, 'G');
-  await waitScene(page, 'level_2', 15000);
-  const s = await settings(page);
-  if (s.levelReached !== 2) throw new Error(`levelReached is ${s.levelReached}, not 2`);
-  await pause(500);
-  await shot(page, `${name}-level_2`);
 }
 
 export const results = [];
