@@ -1,11 +1,12 @@
 // The web player in a real headless Chromium, emulating a phone with touch: boot, a tap to skip
 // the logo, the menu, New game, levels 1 and 2 played to their end with taps and drags (followed
-// through the page's console lines), progress kept across a reload and a browser restart, both
-// orientations, and the clear screens for missing WebGL2, missing content and missing storage.
+// through the page's console lines), chapter 2's card and first level by touch, progress kept
+// across a reload and a browser restart, both orientations, and the clear screens for missing
+// WebGL2, missing content and missing storage.
 // Usage: node browser_test.mjs SITE_DIR OUT_DIR   (prints "browser: N passed, M failed")
 import {
   base, bootToMenu, check, checkScreen, checkTargets, finish, landscape, launch, layoutOf, locate,
-  nextFrames, openPage, pause, playLevel1, portrait, portraitCentre, settings, setup, shot, tap,
+  nextFrames, openPage, pause, playLevel1, playLevel4, portrait, portraitCentre, settings, setup, shot, tap,
   waitFor, waitScene,
 } from './harness.mjs';
 
@@ -74,6 +75,31 @@ await check('portrait: boot, tap to skip, menu, New game, levels 1 and 2 played 
   await playLevel1(page, 'portrait');
   if (page.qtLog.errors.length) throw new Error(`console errors: ${page.qtLog.errors.join(' | ')}`);
   kept = page;
+});
+
+await check('portrait: chapter 2 from the chapter select, its card, and its first level by touch', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, portrait);
+  await bootToMenu(page);
+  await tap(page, 'ChaptersButton');
+  await nextFrames(page);
+  await tap(page, 'Ch2');
+  await waitScene(page, 'chapter_2', 10000);
+  await nextFrames(page);
+  await shot(page, 'portrait-chapter_2');
+  // Continue shows a moment into the card (it does nothing before): tap it until it takes.
+  await waitFor('Continue on the card to load level 4', async () => {
+    if (page.qtLog.scenes.includes('level_4')) return true;
+    await tap(page, 'ContinueButton');
+    await pause(250);
+    return page.qtLog.scenes.includes('level_4');
+  }, 30000);
+  await waitFor('the save point where level 4 starts', async () => (await settings(page)).Save === 6, 5000);
+  await pause(500);
+  await shot(page, 'portrait-level_4');
+  await playLevel4(page);
+  await shot(page, 'portrait-level_5');
+  await context.close();
 });
 
 await check('progress kept across a reload: Continue goes to the saved level', async () => {

@@ -101,6 +101,21 @@ export const waitScene = (page, name, ms) => {
 export const nextFrames = (page) => page.evaluate(() => new Promise((r) =>
   requestAnimationFrame(() => requestAnimationFrame(r))));
 export const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+// Until the objects stay where they are on the screen for several game steps in a row: a walk, a
+// turn or a slide has ended, however slowly the page runs.
+export async function settle(page, ids, ms = 30000) {
+  const where = async () => JSON.stringify(await Promise.all(ids.map((id) => locate(page, id).catch(() => null))));
+  let last = await where();
+  let still = 0;
+  const end = Date.now() + ms;
+  while (still < 8) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${ids.join(', ')} to come to rest`);
+    await nextFrames(page);
+    const now = await where();
+    still = now === last ? still + 1 : 0;
+    last = now;
+  }
+}
 
 export async function locate(page, id) {
   const p = JSON.parse(await page.evaluate((i) => Module.ccall('qt_web_locate', 'string', ['string'], [i]), id));
@@ -233,14 +248,14 @@ export async function playLevel1(page, name) {
   // Level 1 by taps alone: the save point where she starts, the copper plate, the beacon.
   await waitFor('the save point where level 1 starts', async () => (await settings(page)).Save === 2, 5000);
   await tap(page, 'P');
-  await pause(2500);
+  await settle(page, ['Player', 'B']);
   await tap(page, 'G');
-  await waitScene(page, 'level_2', 15000);
+  await waitScene(page, 'level_2', 30000);
   await waitFor('the save point where level 2 starts', async () => (await settings(page)).Save === 3, 5000);
   await pause(500);
   await shot(page, `${name}-level_2`);
   await playLevel2(page);
-  await waitScene(page, 'level_3', 15000);
+  await waitScene(page, 'level_3', 30000);
   await pause(500);
   await shot(page, `${name}-level_3`);
 }
@@ -249,14 +264,34 @@ export async function playLevel1(page, name) {
 /// arm to the far bank, the beacon.
 export async function playLevel2(page) {
   await tap(page, 'U3');
-  await pause(2500);
+  await settle(page, ['Player']);
   await dragTurntable(page);
-  await pause(1500);
+  await settle(page, ['Arm']);
   await tap(page, 'Arm');
-  await pause(1200);
+  await settle(page, ['Player']);
   await dragTurntable(page);
-  await pause(1500);
+  await settle(page, ['Arm', 'Player']);
   await tap(page, 'G');
+}
+
+/// Level 4 by touch: the on-screen Up button raises the column, she boards the ferry, a drag of
+/// the tiller slides it across, and the beacon. Ends when level 5 has loaded.
+export async function playLevel4(page) {
+  await tap(page, 'GrowButton');
+  await nextFrames(page);
+  await tap(page, 'Deck');
+  await settle(page, ['Player']);
+  const p = await locate(page, 'Tiller');
+  await page.touchscreen.touchStart(p.x, p.y);
+  await nextFrames(page);
+  for (let i = 1; i <= 30; ++i) {
+    await page.touchscreen.touchMove(p.x + 4 * i, p.y);
+    await nextFrames(page);
+  }
+  await page.touchscreen.touchEnd();
+  await settle(page, ['Deck', 'Player']);
+  await tap(page, 'G');
+  await waitScene(page, 'level_5', 30000);
 }
 
 export const results = [];
