@@ -6,5 +6,6 @@
 set -eu
 bin=$1 game=$2 scene=$3 out=$4
 mkdir -p "$(dirname "$out")"
-"$bin" solve "$game" --scene "$scene" --touch-only --first --out "$out"
+# The test's own timeout bounds the search (the sanitizer build steps several times slower).
+"$bin" solve "$game" --scene "$scene" --touch-only --first --max-seconds 1100 --out "$out"
 "$bin" test "$out" >/dev/null
