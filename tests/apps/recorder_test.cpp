@@ -135,7 +135,7 @@ TEST(Recorder, AKilledPlayerLeavesAScriptThatReplays) {
     const fs::path recording = dir / "session.script";
     std::ofstream(dir / "elsewhere.txt") << "someone else's file\n";
     fs::create_symlink(dir / "elsewhere.txt", recording);
-    std::ofstream(dir / "long.input") << "load level_1\nframes 2\ntap @U3\nseconds 100000\n";
+    std::ofstream(dir / "long.input") << "load level_1\nframes 2\ntap @P\nseconds 100000\n";
     const std::string play = std::string(QT_BINARY) + " play '" + game.string() + "' --script '" +
                              (dir / "long.input").string() + "' --record '" + recording.string() +
                              "' --data-dir '" + (dir / "data").string() + "'";
