@@ -100,6 +100,8 @@ int dispatch(int argc, char** argv) {
                          "Stop after this many seconds of search (default 300)");
     solveCmd->add_flag("--first", solveOpt.firstOnly,
                        "Stop at the first way to finish (no soft-lock report)");
+    solveCmd->add_flag("--touch-only", solveOpt.touchOnly,
+                       "Only what a touch screen gives: taps, drags, on-screen buttons (no keys)");
     solveCmd->add_option("--out", solveOut, "Write the script to FILE (paths relative to it)");
 
     qt::check::Options checkOpt;

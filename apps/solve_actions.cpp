@@ -232,11 +232,11 @@ void addButtons(World& w, std::vector<Action>& out) {
 
 } // namespace
 
-std::vector<Action> listActions(World& world) {
+std::vector<Action> listActions(World& world, bool touchOnly) {
     std::vector<Action> out;
     addTaps(world, out);
     addDrags(world, out);
-    addKeys(world, out);
+    if (!touchOnly) addKeys(world, out);
     addSlide<MOVEUPDOWN>(world, out, Vec2(0, 1));
     addSlide<MoveUpDownLots>(world, out, Vec2(0, 1));
     addSlide<MOVELEFTRIGHT>(world, out, Vec2(1, 0));

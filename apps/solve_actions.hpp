@@ -17,7 +17,8 @@ struct Action {
     std::function<std::string(World&)> perform;
 };
 
-/// The actions available now. The world must be at rest.
-std::vector<Action> listActions(World& world);
+/// The actions available now. The world must be at rest. `touchOnly` leaves out the keys: what
+/// is left is what a phone player has (taps, drags, on-screen buttons).
+std::vector<Action> listActions(World& world, bool touchOnly = false);
 
 } // namespace qt::solve

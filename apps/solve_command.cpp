@@ -224,7 +224,7 @@ class Search {
         Expansion e;
         e.here = world_.fingerprint().hash(restless_);
         bool moved = false;
-        const std::vector<Action> actions = listActions(world_);
+        const std::vector<Action> actions = listActions(world_, opt_.touchOnly);
         for (const Action& a : actions) {
             // The last action needs no copy: no other starts from this state after it (callers
             // replay before they use the world again).

@@ -21,6 +21,7 @@ struct Options {
     long long maxStates = 20000;
     double maxSeconds = 300; // the time budget of the search, in real seconds
     bool firstOnly = false;  // stop at the first way to finish (no soft-lock report)
+    bool touchOnly = false;  // no keys: taps, drags and on-screen buttons only
     std::optional<std::filesystem::path> out; // write the script here (else standard output)
 };
 

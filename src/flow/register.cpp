@@ -2,6 +2,7 @@
 #include "flow/register.hpp"
 
 #include "flow/cutscene_skip.hpp"
+#include "flow/key_hint.hpp"
 #include "flow/main_menu.hpp"
 #include "flow/pause_menu.hpp"
 #include "flow/progress.hpp"
@@ -35,6 +36,7 @@ void registerFlowTypes(TypeRegistry& r) {
     r.add<TabButton>();
     r.add<PanelGroup>();
     r.add<SettingsMenu>();
+    r.add<KeyHint>();
 }
 
 } // namespace qt

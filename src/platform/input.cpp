@@ -27,6 +27,7 @@ void Input::beginFrame() {
     for (const auto& k : rawKeys_)
         if (!held_.count(k)) down_.insert(k);
     held_ = rawKeys_;
+    keyboardUsed_ = keyboardUsed_ || !down_.empty();
 }
 
 } // namespace qt

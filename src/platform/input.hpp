@@ -23,6 +23,9 @@ class Input {
     float axis(const std::string& name) const;
     bool keyDown(const std::string& key) const { return down_.count(key) != 0; }
     bool keyHeld(const std::string& key) const { return held_.count(key) != 0; }
+    /// A key has gone down since the app started (scene loads keep it): the player has a
+    /// keyboard, so hints may name keys.
+    bool keyboardUsed() const { return keyboardUsed_; }
 
     // ---- What a driver sets (takes effect at the next frame's input step) ----
     void setPointer(Vec2 position, bool held) {
@@ -52,6 +55,7 @@ class Input {
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
     std::set<std::string> held_, down_;
     bool first_ = true;
+    bool keyboardUsed_ = false;
 };
 
 } // namespace qt

@@ -55,11 +55,11 @@ TEST(Recorder, RecordedSessionReplaysIdentically) {
     ASSERT_EQ(run.status, 0) << run.err << run.out;
     const std::string script = slurp(recording);
     for (const char* expected :
-         {"load level_1\n", "press ", "move ", "release\n", "click @PauseButton\n",
+         {"load level_2\n", "press ", "move ", "release\n", "click @PauseButton\n",
           "click @ResumeButton\n", "key down Left\n", "key up Left\n", "axis 0.5 0\n", "axis off\n",
-          "expect scene.name == \"level_1\"\n",
+          "expect scene.name == \"level_2\"\n",
           "expect @Player PlayerController.currentCube == \"@Arm\"\n",
-          "expect @Player position ~= [", "expect setting Save == 2\n"})
+          "expect @Player position ~= [", "expect setting Save == 3\n"})
         EXPECT_NE(script.find(expected), std::string::npos) << expected << "\n" << script;
 
     const auto replay = qt::test::runQuarterturn("test '" + recording.string() + "'");
@@ -135,7 +135,7 @@ TEST(Recorder, AKilledPlayerLeavesAScriptThatReplays) {
     const fs::path recording = dir / "session.script";
     std::ofstream(dir / "elsewhere.txt") << "someone else's file\n";
     fs::create_symlink(dir / "elsewhere.txt", recording);
-    std::ofstream(dir / "long.input") << "load level_1\nframes 2\ntap @U3\nseconds 100000\n";
+    std::ofstream(dir / "long.input") << "load level_1\nframes 2\ntap @P\nseconds 100000\n";
     const std::string play = std::string(QT_BINARY) + " play '" + game.string() + "' --script '" +
                              (dir / "long.input").string() + "' --record '" + recording.string() +
                              "' --data-dir '" + (dir / "data").string() + "'";

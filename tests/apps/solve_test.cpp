@@ -44,6 +44,23 @@ class SolveTest : public ::testing::Test {
         std::ofstream(p) << text;
         return p;
     }
+    /// The level with its one way onto the goal open only while a gate, turned by the arrow keys,
+    /// stands square: a keyboard finishes it, a touch screen cannot.
+    fs::path keyGate() {
+        std::string text = slurp(kLevel);
+        const std::string manager = R"({"type": "GameManager", "player": "@Player"}]},)";
+        const auto at = text.find(manager);
+        EXPECT_NE(at, std::string::npos);
+        text.replace(
+            at, manager.size(),
+            R"({"type": "GameManager", "player": "@Player", "pivots": ["@Gate"],)"
+            R"( "pathConditions": [{"conditions": [{"conditionObject": "@Gate",)"
+            R"( "eulerAngle": [0, 0, 0]}], "paths": [{"block": "@A", "index": 1}]}]}]},)"
+            R"( {"id": "Gate", "name": "Gate", "position": [0, 1, 3], "euler": [0, 90, 0]},)");
+        const fs::path p = dir / "key_gate.scene.json";
+        std::ofstream(p) << text;
+        return p;
+    }
     fs::path dir;
 };
 
@@ -118,6 +135,17 @@ TEST_F(SolveTest, NoWayToFinishAndTheCapAreReportedNotCrashed) {
     EXPECT_EQ(bad.code, 2) << bad.out;
     const auto missing = qt::test::runQuarterturn("solve '" + (dir / "nope.json").string() + "'");
     EXPECT_EQ(missing.code, 2) << missing.out;
+}
+
+TEST_F(SolveTest, TouchOnlyLeavesOutTheKeys) {
+    const fs::path level = keyGate();
+    const auto keys = qt::test::runQuarterturn("solve '" + level.string() + "' --first");
+    ASSERT_EQ(keys.code, 0) << keys.out;
+    EXPECT_NE(keys.out.find("solved in 2 actions: key "), std::string::npos) << keys.out;
+    const auto touch =
+        qt::test::runQuarterturn("solve '" + level.string() + "' --first --touch-only");
+    EXPECT_EQ(touch.code, 1) << touch.out;
+    EXPECT_EQ(touch.out.find("key "), std::string::npos) << touch.out;
 }
 
 } // namespace

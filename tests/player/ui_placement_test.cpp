@@ -1,5 +1,5 @@
 // The UI's placement on windows of many shapes, with the bundled menu, a level's pause menu and
-// level 3's buttons: on a touch screen every target a fingertip each way, inside the safe area,
+// level 4's buttons: on a touch screen every target a fingertip each way, inside the safe area,
 // apart from the others and clear of an open panel, a dropdown's list on the screen, a column
 // that loses a row keeping the rest in place; on the desktop every element exactly where it was
 // designed. Then the stack rule on its own.
@@ -70,7 +70,7 @@ class UiPlacementTest : public ::testing::Test {
         const fs::path scenes = fs::path(QT_SOURCE_DIR) / "content/scenes";
         engine->setBuildList({SceneEntry{"menu", (scenes / "menu.scene.json").string()},
                               SceneEntry{"level_1", (scenes / "level_1.scene.json").string()},
-                              SceneEntry{"level_3", (scenes / "level_3.scene.json").string()}},
+                              SceneEntry{"level_4", (scenes / "level_4.scene.json").string()}},
                              &loader);
     }
     void TearDown() override {
@@ -193,7 +193,8 @@ const Opens kPanels[] = {
     {"ChaptersButton", "ChapterBack", {"Ch1", "Ch2", "Ch3", "ChapterBack"}},
     {"SettingsButton", "SettingsBack", {"VolumeSlider", "QualityDropdown", "SettingsBack"}},
     {"AboutButton", "AboutBack", {"AboutBack"}},
-    {"ControlsButton", "ControlsBack", {"TabTouch", "TabKeys", "TabParts", "ControlsBack"}},
+    // The Keys tab shows only once a key has been pressed.
+    {"ControlsButton", "ControlsBack", {"TabTouch", "TabParts", "ControlsBack"}},
     {"StudioButton", "StudioBack", {"PhotoButton", "SocialButton", "StudioBack"}},
     {"ExitButton", "NoButton", {"YesButton", "NoButton"}},
 };
@@ -220,7 +221,7 @@ TEST_F(UiPlacementTest, EveryMenuScreenAndThePauseMenuOnWindowsOfEveryShape) {
         click("PauseButton");
         checkScreen(l, "the pause menu", {"ResumeButton", "RestartButton", "MenuButton"});
         load(2); // a pair of buttons by the bottom edge, too narrow to flow
-        checkScreen(l, "level 3", {"GrowButton", "ShrinkButton", "PauseButton"});
+        checkScreen(l, "level 4", {"GrowButton", "ShrinkButton", "PauseButton"});
     }
 }
 

@@ -1,11 +1,12 @@
 // The web player in a real headless Chromium, emulating a phone with touch: boot, a tap to skip
-// the logo, the menu, New game, level 1 played to its end with taps and drags (followed through
-// the page's console lines), progress kept across a reload and a browser restart, both
-// orientations, and the clear screens for missing WebGL2, missing content and missing storage.
+// the logo, the menu, New game, levels 1 and 2 played to their end with taps and drags (followed
+// through the page's console lines), chapter 2's card and first level by touch, progress kept
+// across a reload and a browser restart, both orientations, and the clear screens for missing
+// WebGL2, missing content and missing storage.
 // Usage: node browser_test.mjs SITE_DIR OUT_DIR   (prints "browser: N passed, M failed")
 import {
   base, bootToMenu, check, checkScreen, checkTargets, finish, landscape, launch, layoutOf, locate,
-  nextFrames, openPage, pause, playLevel1, portrait, portraitCentre, settings, setup, shot, tap,
+  nextFrames, openPage, pause, playLevel1, playLevel4, portrait, portraitCentre, settings, setup, shot, tap,
   waitFor, waitScene,
 } from './harness.mjs';
 
@@ -15,10 +16,10 @@ await setup(import.meta.url);
 const mainColumn = ['NewButton', 'ContinueButton', 'ChaptersButton', 'SettingsButton',
   'AboutButton', 'ControlsButton', 'StudioButton', 'ExitButton'];
 const menuPanels = [
-  { open: 'ChaptersButton', back: 'ChapterBack', shows: ['Ch1', 'Ch2', 'Ch3'] },
+  { open: 'ChaptersButton', back: 'ChapterBack', shows: ['Ch1', 'Ch2', 'Ch3', 'Ch4'] },
   { open: 'SettingsButton', back: 'SettingsBack', shows: ['VolumeSlider', 'QualityDropdown'] },
   { open: 'AboutButton', back: 'AboutBack', shows: [] },
-  { open: 'ControlsButton', back: 'ControlsBack', shows: ['TabTouch', 'TabKeys', 'TabParts'] },
+  { open: 'ControlsButton', back: 'ControlsBack', shows: ['TabTouch', 'TabParts'] },
   { open: 'StudioButton', back: 'StudioBack', shows: ['PhotoButton', 'SocialButton'] },
   { open: 'ExitButton', back: 'NoButton', shows: ['YesButton'] },
 ];
@@ -64,7 +65,7 @@ async function walkMenu(viewport, name, insets = [0, 0, 0, 0]) {
 let browser = await launch();
 let kept = null; // the portrait page whose progress the later checks read back
 
-await check('portrait: boot, tap to skip, menu, New game, level 1 played by touch to its end', async () => {
+await check('portrait: boot, tap to skip, menu, New game, levels 1 and 2 played by touch to their end', async () => {
   const page = await openPage(browser, portrait);
   await bootToMenu(page);
   const first = await page.evaluate(() => Module.qtFirstFrameMs);
@@ -76,6 +77,31 @@ await check('portrait: boot, tap to skip, menu, New game, level 1 played by touc
   kept = page;
 });
 
+await check('portrait: chapter 2 from the chapter select, its card, and its first level by touch', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, portrait);
+  await bootToMenu(page);
+  await tap(page, 'ChaptersButton');
+  await nextFrames(page);
+  await tap(page, 'Ch2');
+  await waitScene(page, 'chapter_2', 10000);
+  await nextFrames(page);
+  await shot(page, 'portrait-chapter_2');
+  // Continue shows a moment into the card (it does nothing before): tap it until it takes.
+  await waitFor('Continue on the card to load level 4', async () => {
+    if (page.qtLog.scenes.includes('level_4')) return true;
+    await tap(page, 'ContinueButton');
+    await pause(250);
+    return page.qtLog.scenes.includes('level_4');
+  }, 30000);
+  await waitFor('the save point where level 4 starts', async () => (await settings(page)).Save === 6, 5000);
+  await pause(500);
+  await shot(page, 'portrait-level_4');
+  await playLevel4(page);
+  await shot(page, 'portrait-level_5');
+  await context.close();
+});
+
 await check('progress kept across a reload: Continue goes to the saved level', async () => {
   if (!kept) throw new Error('no played page');
   kept.qtLog.scenes.length = 0;
@@ -85,12 +111,11 @@ await check('progress kept across a reload: Continue goes to the saved level', a
   await kept.touchscreen.tap(portraitCentre(kept).x, portraitCentre(kept).y);
   await waitScene(kept, 'menu', 10000);
   const s = await settings(kept);
-  if (s.levelReached !== 2 || s.Save !== 2) throw new Error(`settings after the reload: ${JSON.stringify(s)}`);
+  if (s.Save !== 4) throw new Error(`settings after the reload: ${JSON.stringify(s)}`);
   await pause(300);
-  // The save point reached was level 1's terrace (scene 2): Continue goes there, not New game's
-  // start of the menu flow.
+  // The save point reached last was where level 3 starts (scene 4): Continue goes there.
   await tap(kept, 'ContinueButton');
-  await waitScene(kept, 'level_1', 10000);
+  await waitScene(kept, 'level_3', 10000);
 });
 
 await check('progress kept across a browser restart', async () => {
@@ -99,7 +124,7 @@ await check('progress kept across a browser restart', async () => {
   const page = await openPage(browser, portrait);
   await page.goto(base, { waitUntil: 'load' });
   await waitScene(page, 'boot');
-  await waitFor('the stored settings', async () => (await settings(page)).levelReached === 2, 5000);
+  await waitFor('the stored settings', async () => (await settings(page)).Save === 4, 5000);
   await page.close();
 });
 

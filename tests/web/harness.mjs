@@ -1,8 +1,8 @@
 // What every browser test of the web player shares: the site served by web/serve.mjs on a free
 // port, a headless Chromium emulating a phone with touch, pages that record their console, waits
 // on the game's scene lines, the page's layout export, taps on objects by id, screenshots that must
-// show something, and level 1 played by touch. A test file calls `setup` first, then `check` per
-// case, then `finish`.
+// show something, and levels 1 and 2 played by touch. A test file calls `setup` first, then
+// `check` per case, then `finish`.
 // Usage of a test file: node NAME_test.mjs SITE_DIR OUT_DIR   (prints "NAME: N passed, M failed")
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -101,6 +101,21 @@ export const waitScene = (page, name, ms) => {
 export const nextFrames = (page) => page.evaluate(() => new Promise((r) =>
   requestAnimationFrame(() => requestAnimationFrame(r))));
 export const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+// Until the objects stay where they are on the screen for several game steps in a row: a walk, a
+// turn or a slide has ended, however slowly the page runs.
+export async function settle(page, ids, ms = 30000) {
+  const where = async () => JSON.stringify(await Promise.all(ids.map((id) => locate(page, id).catch(() => null))));
+  let last = await where();
+  let still = 0;
+  const end = Date.now() + ms;
+  while (still < 8) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${ids.join(', ')} to come to rest`);
+    await nextFrames(page);
+    const now = await where();
+    still = now === last ? still + 1 : 0;
+    last = now;
+  }
+}
 
 export async function locate(page, id) {
   const p = JSON.parse(await page.evaluate((i) => Module.ccall('qt_web_locate', 'string', ['string'], [i]), id));
@@ -212,6 +227,7 @@ export async function shot(page, name) {
     throw new Error(`${name}.png looks empty (${verdict.colours} colours, largest ${Math.round(verdict.largestShare * 100)}%)`);
 }
 
+/// New game, then levels 1 and 2 played by touch to the start of level 3.
 export async function playLevel1(page, name) {
   await tap(page, 'NewButton');
   await waitScene(page, 'level_1', 10000);
@@ -229,21 +245,53 @@ export async function playLevel1(page, name) {
   // The same line the desktop prints with `play --frame-times`, for setting the two side by side.
   const times = await page.evaluate(() => Module.ccall('qt_web_frame_times', 'string', [], []));
   console.log(`  ${name}: game-side ms per frame on level 1: ${ms.toFixed(2)}; ${fps} frames a second; ${times}`);
-  await tap(page, 'U3');
-  await waitFor('the walk to the terrace', async () => (await settings(page)).Save === 2, 8000);
-  await pause(1500);
-  await dragTurntable(page);
-  await pause(1500);
-  await tap(page, 'Arm');
-  await pause(1200);
-  await dragTurntable(page);
-  await pause(1500);
+  // Level 1 by taps alone: the save point where she starts, the copper plate, the beacon.
+  await waitFor('the save point where level 1 starts', async () => (await settings(page)).Save === 2, 5000);
+  await tap(page, 'P');
+  await settle(page, ['Player', 'B']);
   await tap(page, 'G');
-  await waitScene(page, 'level_2', 15000);
-  const s = await settings(page);
-  if (s.levelReached !== 2) throw new Error(`levelReached is ${s.levelReached}, not 2`);
+  await waitScene(page, 'level_2', 30000);
+  await waitFor('the save point where level 2 starts', async () => (await settings(page)).Save === 3, 5000);
   await pause(500);
   await shot(page, `${name}-level_2`);
+  await playLevel2(page);
+  await waitScene(page, 'level_3', 30000);
+  await pause(500);
+  await shot(page, `${name}-level_3`);
+}
+
+/// Level 2 by touch: up to the terrace, the turntable dragged round to meet it, her ride on its
+/// arm to the far bank, the beacon.
+export async function playLevel2(page) {
+  await tap(page, 'U3');
+  await settle(page, ['Player']);
+  await dragTurntable(page);
+  await settle(page, ['Arm']);
+  await tap(page, 'Arm');
+  await settle(page, ['Player']);
+  await dragTurntable(page);
+  await settle(page, ['Arm', 'Player']);
+  await tap(page, 'G');
+}
+
+/// Level 4 by touch: the on-screen Up button raises the column, she boards the ferry, a drag of
+/// the tiller slides it across, and the beacon. Ends when level 5 has loaded.
+export async function playLevel4(page) {
+  await tap(page, 'GrowButton');
+  await nextFrames(page);
+  await tap(page, 'Deck');
+  await settle(page, ['Player']);
+  const p = await locate(page, 'Tiller');
+  await page.touchscreen.touchStart(p.x, p.y);
+  await nextFrames(page);
+  for (let i = 1; i <= 30; ++i) {
+    await page.touchscreen.touchMove(p.x + 4 * i, p.y);
+    await nextFrames(page);
+  }
+  await page.touchscreen.touchEnd();
+  await settle(page, ['Deck', 'Player']);
+  await tap(page, 'G');
+  await waitScene(page, 'level_5', 30000);
 }
 
 export const results = [];
