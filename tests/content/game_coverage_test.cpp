@@ -61,43 +61,9 @@ TEST(GameCoverage, EveryGameTypeIsUsedInAListedScene) {
     }
     const std::set<std::string> tools = {"DebugScript", "LevelGenerator"};
     // Not in a level of the game yet: the drag handed from one rotator to another when two parts
-    // meet, the side rotator, the first-run switch, and the scripting behaviours whose levels are
-    // not in the build list yet.
-    const std::set<std::string> notYet = {"TouchSwitch",
-                                          "siderotate",
-                                          "SceneSwap",
-                                          "Trigger",
-                                          "STrigger",
-                                          "camswitch",
-                                          "CamScript",
-                                          "cutAndPlay",
-                                          "destroyOther",
-                                          "removePause",
-                                          "activateCollider",
-                                          "disableCollider",
-                                          "offGameObject",
-                                          "colorOnTrigger",
-                                          "LayerChanger",
-                                          "ready",
-                                          "offColliderfor2",
-                                          "mervaCutsceneAnim",
-                                          "mervawalk",
-                                          "lev1cutscene",
-                                          "enablepush",
-                                          "PeopleDisappearing",
-                                          "TurnPlayersOn",
-                                          "activatePlayer",
-                                          "changeMovePlayerandAnimation",
-                                          "setAnimandReset",
-                                          "go",
-                                          "Push",
-                                          "PushStop",
-                                          "pushedToFalse",
-                                          "explode",
-                                          "destroythis",
-                                          "rigidDestroy",
-                                          "enableRain",
-                                          "WaterFallActivated"};
+    // meet, the side rotator and the first-run switch. Each is a known gap, named here so that
+    // a type added later and left out of every level still fails.
+    const std::set<std::string> notYet = {"TouchSwitch", "siderotate", "SceneSwap"};
     std::string unused;
     for (const std::string& name : TypeRegistry::global().names()) {
         const TypeInfo& t = *TypeRegistry::global().find(name);
