@@ -1,6 +1,8 @@
 // The headless runner: one engine, one script, JSON lines out.
 #include "runner.hpp"
 
+#include "platform/settings.hpp"
+
 #include "script_check.hpp"
 #include "script_session.hpp"
 
@@ -9,6 +11,7 @@
 #include "content/scene_file.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
+#include "platform/settings.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -159,9 +162,14 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         if (!options.dataDir) temp.emplace();
         const std::filesystem::path data = options.dataDir ? *options.dataDir : temp->path();
         Output output(out);
-        Headless host(options, output, game, data);
-        host.boot();
-        const int code = runScript(script, host, output);
+        const int unsaved = SettingsStore::unsavedAtExit();
+        int code = 0;
+        {
+            Headless host(options, output, game, data);
+            host.boot();
+            code = runScript(script, host, output);
+        } // the engine's last settings flush
+        if (SettingsStore::unsavedAtExit() > unsaved) return refuse(SettingsStore::lastUnsaved());
         if (!out.flush()) return refuse("the output could not be written");
         return code;
     } catch (const ScriptError& e) {

@@ -80,7 +80,19 @@ class Search {
         setTicker([this] { tick(); });
         cap_ = (long long)std::ceil(kActionCap / world_.setup().dt);
         world_.boot();
-        const long long n = world_.settle(cap_, restless_);
+        for (Walkable* w : world_.engine().findObjectsOfType<Walkable>(true))
+            if (!w->gameObject().id.empty()) blocks_.insert(w->gameObject().id);
+        long long n = 0;
+        try {
+            n = world_.settle(cap_, restless_);
+        } catch (const OutOfTime&) {
+            // Out of time before the start came to rest: the start is all there is.
+            n = world_.framesStepped();
+            nodes_.push_back(
+                Node{-1, "", "frames " + std::to_string(std::max(1LL, n)) + "\n", 0, {}});
+            capped_ = true;
+            return;
+        }
         nodes_.push_back(Node{-1, "", "frames " + std::to_string(std::max(1LL, n)) + "\n", 0, {}});
         if (n == 0) world_.run("frames 1\n");
         met_.note(world_.engine());
@@ -90,8 +102,6 @@ class Search {
             refusal_ = world_.refusal();
             return;
         }
-        for (Walkable* w : world_.engine().findObjectsOfType<Walkable>(true))
-            if (!w->gameObject().id.empty()) blocks_.insert(w->gameObject().id);
         seen_[world_.fingerprint().hash(restless_)] = 0;
         std::deque<int> queue{0};
         try {
@@ -175,11 +185,10 @@ class Search {
     /// then (a level that never rests may take every try to its cap for minutes).
     void tick() {
         const auto now = std::chrono::steady_clock::now();
-        // Out of time, the try under way is given up (the start is always settled: the report
-        // needs it).
+        // Out of time, the try under way is given up.
         if (!outOfTime_ && seconds() > opt_.maxSeconds) {
             outOfTime_ = true;
-            if (!nodes_.empty()) throw OutOfTime{};
+            throw OutOfTime{};
         }
         if (!progress_ ||
             std::chrono::duration<double>(now - lastProgress_).count() < kProgressEvery)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Build one libFuzzer harness and run it for a given time, seeded from the bundled content.
-# Usage: fuzz/run.sh NAME SECONDS      NAME: scene | game | script | script_run | settings
+# Usage: fuzz/run.sh NAME SECONDS      NAME: scene | game | script | script_run | settings | tool_args
 # Corpus: build-fuzz/corpus/NAME (kept between runs); crashes: build-fuzz/artifacts/NAME/.
 # Extra libFuzzer flags may follow, e.g. fuzz/run.sh scene 600 -jobs=2.
 set -euo pipefail
@@ -9,8 +9,8 @@ root=$PWD
 name=${1:?usage: fuzz/run.sh NAME SECONDS}
 seconds=${2:?usage: fuzz/run.sh NAME SECONDS}
 shift 2
-case $name in scene | game | script | script_run | settings) ;; *)
-  echo "unknown harness $name (scene, game, script, script_run, settings)" >&2
+case $name in scene | game | script | script_run | settings | tool_args) ;; *)
+  echo "unknown harness $name (scene, game, script, script_run, settings, tool_args)" >&2
   exit 2
   ;;
 esac
@@ -56,6 +56,18 @@ script_run)
   printf 'call @Menu SettingsMenu.SetVolume 0.5\nexpect mixer.volume ~= 0.5\nrestart\n' >"$seeds/menu"
   printf 'press @A\nmove @B\nrelease\nframes 3\nexpect @Turn exists == true\n' >"$seeds/drag"
   printf 'setting Save 3\nload 0\nframes 1\nexpect setting Save == 3\n' >"$seeds/setting"
+  ;;
+tool_args)
+  # A first byte even: the solver's options; odd: a recording's name, then input events.
+  printf '0--dt 0.1\n--max-states 4\n' >"$seeds/dt"
+  printf '0--dt 1e-300\n' >"$seeds/tiny-dt"
+  printf '0--scene\n--first\n' >"$seeds/empty-scene"
+  printf '0--out level.scene.json\n' >"$seeds/out-input"
+  printf '0--out to_elsewhere\n--first\n' >"$seeds/out-link"
+  printf '0--out missing/x.script\n' >"$seeds/out-missing"
+  printf '1r.script\n\x00\x50\x50\n\x01\x50\x50\n\x02\x00\x00\n\x03\n\x04\x10\x10\n\x05\n' >"$seeds/record"
+  printf '1to_level\n\x00\n' >"$seeds/record-input"
+  printf '1to_elsewhere\n\x00\x01\x02\n' >"$seeds/record-link"
   ;;
 settings)
   printf '{}\n' >"$seeds/empty"

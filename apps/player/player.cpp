@@ -434,6 +434,11 @@ int play(const Options& options) {
         std::cerr << options.screenshot << ": cannot write the screenshot\n";
         return 2;
     }
+    app.closeEngine(); // its last settings flush
+    if (SettingsStore::unsavedAtExit() > 0) {
+        std::cerr << SettingsStore::lastUnsaved() << '\n';
+        code = 2;
+    }
     if (options.frameTimes) std::cout << frameTimesJson(app.frameTimes(), 60) << std::endl;
     return code;
 }

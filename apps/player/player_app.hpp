@@ -52,6 +52,11 @@ class App final : public runner::ScriptHost {
     void idleFrames(int n);
     /// Render the current state once more and write it to `path`. Returns false on failure.
     bool screenshot(const std::string& path);
+    /// End the session's engine now (its settings written, the last chance to say they were not).
+    void closeEngine() {
+        if (audio_) audio_->stopAll();
+        engine_.reset();
+    }
     /// Record the session into `r` (--record); before start.
     void record(std::unique_ptr<Recorder> r) { recorder_ = std::move(r); }
     /// Write the recording (--record). Returns false with `error` set on failure.

@@ -31,8 +31,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
 }
 
 Engine::~Engine() {
-    // An app that ends keeps what it changed in its last frame.
-    if (settings_->dirty()) settings_->flush();
+    // An app that ends keeps what it changed in its last frame; a change that cannot be written
+    // is counted for the command to say (SettingsStore::unsavedAtExit).
+    if (settings_->dirty()) settings_->flushBeforeExit();
     tweens_->clear();
     scheduler_.clear();
     // Components detach (physics bodies leave the world) while their objects still exist.

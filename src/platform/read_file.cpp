@@ -18,6 +18,12 @@ std::string notAFile(mode_t mode) {
     return "is not a regular file";
 }
 
+std::string tooLarge(off_t size) {
+    const auto mib = [](double bytes) { return std::to_string(long(bytes / (1 << 20) + 0.5)); };
+    return "is " + mib(double(size)) + " MiB; a file the game reads may be at most " +
+           mib(double(kMaxReadFileBytes)) + " MiB";
+}
+
 std::string cannotRead(int err) {
     return std::string("cannot read the file: ") + std::strerror(err);
 }
@@ -38,9 +44,16 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path, st
         ::close(fd);
         return notAFile(st.st_mode);
     }
+    // Refused before a byte is read: a 200 MB level froze the player's window for seconds and
+    // took gigabytes to parse. (The read below stops at the limit too, should the file grow.)
+    if (st.st_size > kMaxReadFileBytes) {
+        ::close(fd);
+        return tooLarge(st.st_size);
+    }
     // Straight into one string of the file's size: a level's text is held once, not twice.
     out.reserve(out.size() + static_cast<std::size_t>(st.st_size));
     char buf[65536];
+    long long got = 0;
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n == 0) break;
@@ -51,6 +64,11 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& path, st
             return cannotRead(err);
         }
         out.append(buf, static_cast<std::size_t>(n));
+        got += n;
+        if (got > kMaxReadFileBytes) {
+            ::close(fd);
+            return tooLarge(off_t(got));
+        }
     }
     ::close(fd);
     return std::nullopt;

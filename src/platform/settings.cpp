@@ -81,16 +81,19 @@ void removeStaleTemps(const fs::path& dir) {
 // Holds an exclusive lock on the data folder while the settings file is read, merged and replaced,
 // so that two processes on one folder take turns. A writer holds it for one small write; a lock
 // still held after a short wait fails this flush (the next one tries again) rather than stall a
-// frame.
+// frame. At exit there is no next flush: that one waits longer.
+constexpr int kFrameLockTries = 100; // half a second
+constexpr int kExitLockTries = 1000; // five seconds
 class FolderLock {
   public:
-    explicit FolderLock(const fs::path& dir) {
+    /// Waits up to `tries` × 5 ms for the lock.
+    FolderLock(const fs::path& dir, int tries) {
         fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0) {
             err_ = errno;
             return;
         }
-        for (int tries = 0; tries < 100; ++tries) {
+        for (int i = 0; i < tries; ++i) {
             if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
             if (errno != EWOULDBLOCK && errno != EINTR) break;
             ::usleep(5000);
@@ -220,7 +223,22 @@ bool SettingsStore::fail(const std::string& what, int err) {
     return false;
 }
 
+int SettingsStore::unsavedAtExit_ = 0;
+std::string SettingsStore::lastUnsaved_;
+
 bool SettingsStore::flush() {
+    return write(kFrameLockTries);
+}
+
+bool SettingsStore::flushBeforeExit() {
+    if (write(kExitLockTries)) return true;
+    ++unsavedAtExit_;
+    lastUnsaved_ = lastFailure_ + "; the last changes are lost";
+    say(lastUnsaved_);
+    return false;
+}
+
+bool SettingsStore::write(int lockTries) {
     if (!dirty_) return true;
 
     if (!dir_.empty()) {
@@ -229,7 +247,7 @@ bool SettingsStore::flush() {
         if (ec) return fail("cannot create folder " + dir_.string() + ": " + ec.message(), 0);
     }
 
-    const FolderLock lock(folder());
+    const FolderLock lock(folder(), lockTries);
     if (!lock.held()) return fail("cannot lock folder " + folder().string(), lock.error());
     mergeFromDisk();
 

@@ -38,6 +38,13 @@ class SettingsStore {
     /// the write failed; the memory values stay and the next flush tries again. A failure is
     /// reported once until a flush succeeds or a different failure occurs.
     bool flush();
+    /// The last flush before the store goes: it waits longer for another process's lock (a few
+    /// seconds, not half of one). A failure is reported, counted by unsavedAtExit() and kept
+    /// in lastUnsaved(), so that the command can say so and exit non-zero.
+    bool flushBeforeExit();
+    /// Stores of this process whose last flush failed, and what the last one said.
+    static int unsavedAtExit() { return unsavedAtExit_; }
+    static const std::string& lastUnsaved() { return lastUnsaved_; }
     /// Successful writes so far: a host that mirrors the folder elsewhere (the browser's storage)
     /// copies it when this moves.
     std::uint64_t writes() const { return writes_; }
@@ -47,6 +54,7 @@ class SettingsStore {
 
   private:
     void load();
+    bool write(int lockTries);
     void mergeFromDisk();
     void setAside(const std::string& why);
     bool fail(const std::string& what, int err);
@@ -62,6 +70,8 @@ class SettingsStore {
     bool dirty_ = false;
     std::uint64_t writes_ = 0;
     std::string lastFailure_; // the flush failure already reported; empty after a success
+    static int unsavedAtExit_;
+    static std::string lastUnsaved_;
 };
 
 /// Parse the text of a settings file: a JSON object whose values are all integers in int32 range.

@@ -41,9 +41,11 @@ class WatcherTest : public ::testing::Test {
         engine.reset();
         std::filesystem::remove_all(dir);
     }
-    /// Write the level with a new modification time (file times may be coarse).
-    void write(const std::string& text) {
+    /// Write the level with a new modification time (file times may be coarse); `size`: made
+    /// that long (sparse, past the text).
+    void write(const std::string& text, std::uintmax_t size = 0) {
         std::ofstream(file) << text;
+        if (size) std::filesystem::resize_file(file, size);
         static int tick = 0;
         std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() +
                                                    std::chrono::seconds(++tick));
@@ -89,15 +91,20 @@ TEST_F(WatcherTest, ContentErrorKeepsThePreviousLevelUntilFixed) {
         const char* what;
         std::string text;
         const char* inMessage;
+        std::uintmax_t size = 0;
     } broken[] = {
         {"not JSON", "{\"name\": \"live\", \"objects\": [", "live.scene.json"},
         {"unknown type",
          R"({"name": "live", "objects": [{"id": "B", "components": [{"type": "Nope"}]}]})",
          "/objects/0/components/0"},
+        // Refused before a byte is read (200 MB froze the window for 5 s and peaked at 2.1 GB).
+        {"past the size limit", level("[1, 2, 3]"),
+         "live.scene.json: is 200 MiB; a file the game reads may be at most 64 MiB",
+         std::uintmax_t(200) << 20},
     };
     for (const auto& b : broken) {
         SCOPED_TRACE(b.what);
-        write(b.text);
+        write(b.text, b.size);
         EXPECT_TRUE(pollTwice());
         EXPECT_NE(watcher.error().find(b.inMessage), std::string::npos) << watcher.error();
         ASSERT_NE(engine->findById("Box"), nullptr) << "the previous level keeps running";

@@ -55,6 +55,8 @@ TEST_F(OddInput, FoldersPipesAndDevicesAreNamedAsWhatTheyAre) {
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     fs::create_directories(dir / "folder");
     const std::string game = write("game.json", R"({"scenes": ["fifo"]})");
+    const std::string big = write("big.json", R"({"name": "big", "objects": []})");
+    fs::resize_file(big, std::uintmax_t(200) << 20); // sparse: refused before it is read
     struct Case {
         std::string args, message;
     } cases[] = {
@@ -65,6 +67,8 @@ TEST_F(OddInput, FoldersPipesAndDevicesAreNamedAsWhatTheyAre) {
         {"run " + (dir / "folder").string(), "folder: is a folder, not a file"},
         {"run " + (dir / "fifo").string(), "fifo: is a named pipe (FIFO), not a file"},
         {"run /dev/null", "/dev/null: is a device, not a file"},
+        {"run " + big, "big.json: is 200 MiB; a file the game reads may be at most 64 MiB"},
+        {"run " + scene + " --script " + big, "is 200 MiB; a file the game reads may be at most"},
         // A scene of the build list that is a pipe: the game loads, its first scene is refused.
         {"run " + game, "fifo: is a named pipe (FIFO), not a file"},
     };
