@@ -201,8 +201,11 @@ TEST_F(SolveBounds, ProgressOnATerminalEveryFewSeconds) {
     EXPECT_EQ(piped.out.find("solving: "), std::string::npos) << piped.out;
 }
 
-// A small frame time makes every try long (an action's 30 s cap is 150,000 frames, seconds).
-const std::vector<std::string> kLongTries = {kRestless.string(), "--dt", "0.0002"};
+// A small frame time makes every try long (an action's 30 s cap is 15,000 frames). The start
+// settles to the same cap before the first try is forked, which under the sanitizers and a full
+// parallel test run takes tens of seconds: the first try is waited for generously.
+const std::vector<std::string> kLongTries = {kRestless.string(), "--dt", "0.002"};
+constexpr std::chrono::seconds kFirstTry = 240s;
 
 TEST_F(SolveBounds, StoppedBySigtermOrSigintItLeavesNoTemporaryFolder) {
     for (int sig : {SIGTERM, SIGINT}) {
@@ -211,7 +214,8 @@ TEST_F(SolveBounds, StoppedBySigtermOrSigintItLeavesNoTemporaryFolder) {
         args.insert(args.end(), {"--out", (dir / "out.script").string()});
         const pid_t pid = startSolve(args, dir / "tmp", dir / "log");
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(waitUntil([&] { return !childrenOf(pid).empty(); })) << slurp(dir / "log");
+        ASSERT_TRUE(waitUntil([&] { return !childrenOf(pid).empty(); }, kFirstTry))
+            << slurp(dir / "log");
         ::kill(pid, sig);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -227,7 +231,7 @@ TEST_F(SolveBounds, AKilledSolverLeavesNoTryRunning) {
     const pid_t pid = startSolve(kLongTries, dir / "tmp", dir / "log");
     ASSERT_GT(pid, 0);
     std::vector<pid_t> tries;
-    ASSERT_TRUE(waitUntil([&] { return !(tries = childrenOf(pid)).empty(); }))
+    ASSERT_TRUE(waitUntil([&] { return !(tries = childrenOf(pid)).empty(); }, kFirstTry))
         << slurp(dir / "log");
     // Held still, the try cannot end by itself: only its parent's death can end it.
     ::kill(tries.front(), SIGSTOP);
