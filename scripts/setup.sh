@@ -6,11 +6,11 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang clang-format libclang-rt-14-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libepoxy-dev libstb-dev
+  libsdl2-dev libepoxy-dev libstb-dev libvorbis-dev
   xvfb xauth libgl1-mesa-dri
   # The web build and its browser test (scripts/web.sh, tests/web): the wasm compiler, the tools
-  # that unpack Debian's SDL2 and Bullet sources, a headless Chromium.
-  emscripten dpkg-dev xz-utils chromium-headless-shell
+  # that unpack Debian's SDL2 and Bullet sources, a headless Chromium, the precompressors.
+  emscripten dpkg-dev xz-utils chromium-headless-shell brotli gzip
 )
 # node and npm for the browser test's driver; a node that comes with its own npm is kept.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

@@ -1,8 +1,13 @@
-// Generates the demo game's sound clips (content/sounds/*.wav): tones and shaped noise, mono 16-bit
-// 22050 Hz, a fraction of a second to a few seconds each. Built by nothing; run it by hand when a
-// clip changes and commit the WAVs with it:
-//   c++ -std=c++20 -O2 tools/make_sounds.cpp -o /tmp/make_sounds && /tmp/make_sounds content/sounds
-// The noise comes from a fixed-seed generator, so the output is the same on every machine.
+// Generates the demo game's sound clips (content/sounds/*.ogg): tones and shaped noise, mono
+// 22050 Hz, encoded as Ogg Vorbis with libvorbis; the effects last a fraction of a second to a few
+// seconds, the music a minute and a quarter. The release build makes the tool (tools/); run it by
+// hand when a clip changes and commit the clips with it:
+//   build/release/make_sounds content/sounds
+// The noise and the tune come from fixed-seed generators, so the output is the same on every
+// machine.
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -62,36 +67,65 @@ void normalise(Samples& s, double peak) {
         for (double& v : s) v *= peak / m;
 }
 
-bool writeWav(const std::string& path, const Samples& s) {
+// Ogg Vorbis at a low variable bit rate: these are soft synthetic sounds on a phone's speaker,
+// and the page's first screen carries them.
+bool writeOgg(const std::string& path, const Samples& s, float quality) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    auto u32 = [&](std::uint32_t v) {
-        const unsigned char b[4] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16),
-                                    std::uint8_t(v >> 24)};
-        std::fwrite(b, 1, 4, f);
-    };
-    auto u16 = [&](std::uint16_t v) {
-        const unsigned char b[2] = {std::uint8_t(v), std::uint8_t(v >> 8)};
-        std::fwrite(b, 1, 2, f);
-    };
-    const std::uint32_t bytes = std::uint32_t(s.size() * 2);
-    std::fwrite("RIFF", 1, 4, f);
-    u32(36 + bytes);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    std::fwrite("data", 1, 4, f);
-    u32(bytes);
-    for (double v : s) {
-        const double c = std::max(-1.0, std::min(1.0, v));
-        u16(std::uint16_t(std::int16_t(std::lround(c * 32767.0))));
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, kRate, quality) != 0) {
+        vorbis_info_clear(&vi);
+        std::fclose(f);
+        return false;
     }
-    return std::fclose(f) == 0;
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 0x71747274); // a fixed serial number: the same bytes on every run
+    bool ok = true;
+    auto put = [&](const ogg_page& pg) {
+        ok = ok &&
+             std::fwrite(pg.header, 1, std::size_t(pg.header_len), f) == std::size_t(pg.header_len);
+        ok = ok && std::fwrite(pg.body, 1, std::size_t(pg.body_len), f) == std::size_t(pg.body_len);
+    };
+    ogg_packet header, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    ogg_page pg;
+    while (ogg_stream_flush(&os, &pg) != 0) put(pg);
+    constexpr std::size_t kChunk = 1024;
+    for (std::size_t at = 0;; at += kChunk) {
+        const std::size_t n = at < s.size() ? std::min(kChunk, s.size() - at) : 0;
+        if (n > 0) {
+            float** buf = vorbis_analysis_buffer(&vd, int(n));
+            for (std::size_t i = 0; i < n; ++i) buf[0][i] = float(std::clamp(s[at + i], -1.0, 1.0));
+        }
+        vorbis_analysis_wrote(&vd, int(n)); // 0 marks the end of the stream
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet op;
+            while (vorbis_bitrate_flushpacket(&vd, &op) == 1) {
+                ogg_stream_packetin(&os, &op);
+                while (ogg_stream_pageout(&os, &pg) != 0) put(pg);
+            }
+        }
+        if (n == 0) break;
+    }
+    while (ogg_stream_flush(&os, &pg) != 0) put(pg);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return std::fclose(f) == 0 && ok;
 }
 
 double tone(double t, double hz) {
@@ -101,22 +135,107 @@ double midi(int note) {
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
 }
 
-// A soft looping tune: a slow arpeggio over four chords, 0.4 s a note, 4.8 s in all. Each note
-// fades out before the loop point, so the loop joins without a click.
+// A soft tune of 76 s in four sections (theme, a brighter answer, the theme varied, a quiet
+// close), so that a player hears it change long before it comes round again: eight bars of four
+// beats per section over a chord walk that differs in each, a melody drawn from the chord and the
+// scale by a seeded walk, a bass, and a pad whose colour changes with the section. It starts and
+// ends on a held tonic at a low level, so the join of the loop is a breath, not a cut.
 Samples music() {
-    const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
-    const double note = 0.4;
-    return make(4.8, [&](double t, int) {
-        const int step = int(t / note);
-        const int chord = (step / 3) % 4;
-        const double local = t - step * note;
-        const double hz = midi(chords[chord][step % 3] + 12);
-        const double bass = midi(chords[chord][0] - 12);
-        const double chordT = t - (step / 3) * 3 * note;
-        return 0.30 * tone(local, hz) * env(local, 0.01, 0.18) +
-               0.10 * tone(local, hz * 2) * env(local, 0.01, 0.08) +
-               0.18 * tone(chordT, bass) * env(chordT, 0.05, 0.6);
-    });
+    constexpr double kBeat = 0.6; // 100 beats a minute
+    constexpr int kBars = 8;      // a section
+    constexpr int kSections = 4;
+    constexpr double kBar = 4 * kBeat;
+    const double length = kSections * kBars * kBar;
+    // Chord roots (MIDI) and qualities, per section: 0 major, 1 minor.
+    const int roots[kSections][kBars] = {{57, 53, 48, 55, 57, 53, 50, 52},
+                                         {53, 55, 48, 57, 50, 55, 48, 52},
+                                         {57, 53, 48, 55, 50, 53, 52, 57},
+                                         {53, 48, 55, 57, 53, 50, 52, 57}};
+    const int minor[kSections][kBars] = {{1, 0, 0, 0, 1, 0, 1, 0},
+                                         {0, 0, 0, 1, 1, 0, 0, 0},
+                                         {1, 0, 0, 0, 1, 0, 0, 1},
+                                         {0, 0, 0, 1, 0, 1, 0, 1}};
+    const int scale[] = {0, 2, 3, 5, 7, 8, 10}; // A natural minor, from A
+    // The melody: one note per beat or half beat, chosen once (a seeded walk), then rendered.
+    struct Note {
+        double at, len;
+        int midi;
+        double gain;
+    };
+    std::vector<Note> melody;
+    std::uint32_t seed = 0x5eed1234u;
+    auto rnd = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % std::uint32_t(n));
+    };
+    int degree = 4;
+    for (int sec = 0; sec < kSections; ++sec)
+        for (int bar = 0; bar < kBars; ++bar) {
+            const double barT = (sec * kBars + bar) * kBar;
+            // Section 1 runs in halves, the close in long notes, the rest mixed.
+            const int density = sec == 1 ? 8 : sec == 3 ? 2 : 4 + 2 * (bar % 2);
+            const double step = kBar / density;
+            for (int k = 0; k < density; ++k) {
+                if (sec != 1 && rnd(5) == 0) continue; // a rest now and then
+                degree = std::clamp(degree + rnd(5) - 2, 0, 13);
+                // On the bar's first beat the melody lands on a note of the chord.
+                int pitch = 69 + 12 * (degree / 7) + scale[degree % 7];
+                if (k == 0) {
+                    const int third = minor[sec][bar] ? 3 : 4;
+                    const int chordTones[3] = {0, third, 7};
+                    const int r = roots[sec][bar] + 12;
+                    pitch = r + chordTones[rnd(3)] + (sec == 2 ? 12 : 0);
+                }
+                melody.push_back(
+                    {barT + k * step, step * (sec == 3 ? 1.6 : 1.2), pitch, k == 0 ? 0.9 : 0.65});
+            }
+        }
+    Samples out(std::size_t(length * kRate), 0.0);
+    // The melody, a soft bell-like tone (a sine with a quiet octave that fades first).
+    for (const Note& n : melody) {
+        const double hz = midi(n.midi);
+        const std::size_t from = std::size_t(n.at * kRate);
+        const std::size_t to = std::min(out.size(), std::size_t((n.at + n.len + 0.8) * kRate));
+        for (std::size_t i = from; i < to; ++i) {
+            const double t = double(i - from) / kRate;
+            out[i] += n.gain * (0.26 * tone(t, hz) * env(t, 0.012, 0.35) +
+                                0.07 * tone(t, 2 * hz) * env(t, 0.005, 0.12));
+        }
+    }
+    // Bass and pad per bar, cross-faded into the next bar so the chords join.
+    for (int sec = 0; sec < kSections; ++sec)
+        for (int bar = 0; bar < kBars; ++bar) {
+            const double barT = (sec * kBars + bar) * kBar;
+            const int r = roots[sec][bar];
+            const int third = minor[sec][bar] ? 3 : 4;
+            const std::size_t from = std::size_t(barT * kRate);
+            const std::size_t to = std::min(out.size(), std::size_t((barT + kBar + 0.4) * kRate));
+            const double padLevel = sec == 1 ? 0.05 : sec == 3 ? 0.09 : 0.07;
+            for (std::size_t i = from; i < to; ++i) {
+                const double t = double(i - from) / kRate;
+                const double swell = std::min(1.0, t / 0.4) * std::min(1.0, (kBar + 0.4 - t) / 0.4);
+                // The bass plays on one and three, except in the close.
+                double bass = 0;
+                if (sec != 3) {
+                    const double bt = std::fmod(t, 2 * kBeat);
+                    bass = 0.17 * tone(t, midi(r - 12)) * env(bt, 0.02, 0.5);
+                } else {
+                    bass = 0.12 * tone(t, midi(r - 12)) * swell;
+                }
+                const double pad = tone(t, midi(r)) + tone(t, midi(r + third)) +
+                                   tone(t, midi(r + 7)) +
+                                   (sec == 2 ? 0.5 * tone(t, midi(r + 12) * 1.002) : 0.0);
+                out[i] += bass + padLevel * swell * pad * (0.8 + 0.2 * tone(t, 0.25));
+            }
+        }
+    // In from and out to a whisper over the first and last two seconds.
+    const std::size_t fade = std::size_t(2.0 * kRate);
+    for (std::size_t i = 0; i < fade && i < out.size(); ++i) {
+        const double g = 0.35 + 0.65 * double(i) / double(fade);
+        out[i] *= g;
+        out[out.size() - 1 - i] *= g;
+    }
+    return out;
 }
 
 } // namespace
@@ -253,8 +372,9 @@ int main(int argc, char** argv) {
     for (Clip& c : clips) {
         normalise(c.s, c.peak);
         edges(c.s);
-        const std::string path = dir + "/" + c.name + ".wav";
-        if (!writeWav(path, c.s)) {
+        const std::string path = dir + "/" + c.name + ".ogg";
+        // The music is heard for long stretches: a little more quality than the effects.
+        if (!writeOgg(path, c.s, c.name == "music" ? 0.0f : -0.1f)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }

@@ -1,5 +1,7 @@
-// The SDL2 audio backend: clip loading and conversion, voices keyed by source, the mixer.
+// The SDL2 audio backend: clips read once (player/clip_file), voices keyed by source, the mixer.
 #include "player/sdl_audio.hpp"
+
+#include "player/clip_file.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +9,7 @@
 namespace qt::player {
 
 namespace {
-constexpr int kRate = 44100;
+constexpr int kRate = kClipRate;
 
 float decibelsToGain(float db) {
     if (db <= -80.0f) return 0.0f;
@@ -41,36 +43,7 @@ std::shared_ptr<const SdlAudio::Clip> SdlAudio::load(const std::string& name) {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
     auto clip = std::make_shared<Clip>();
-    clip->missing = true;
-    // A clip name is a file name under sounds/, never a path out of it.
-    const bool safe = !name.empty() && name.find('/') == std::string::npos &&
-                      name.find('\\') == std::string::npos && name != "." && name != "..";
-    SDL_AudioSpec spec{};
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (safe) {
-        const std::string path = (dir_ / (name + ".wav")).string();
-        if (SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
-            SDL_AudioCVT cvt;
-            if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1,
-                                  kRate) >= 0) {
-                std::vector<Uint8> work(std::size_t(len) * std::size_t(std::max(cvt.len_mult, 1)));
-                std::copy_n(buf, len, work.begin());
-                cvt.buf = work.data();
-                cvt.len = int(len);
-                const int converted = cvt.needed ? SDL_ConvertAudio(&cvt) : 0;
-                if (!cvt.needed) cvt.len_cvt = cvt.len;
-                if (converted == 0) {
-                    const std::size_t n = std::size_t(cvt.len_cvt) / sizeof(float);
-                    clip->samples.resize(n);
-                    std::copy_n(reinterpret_cast<const float*>(work.data()), n,
-                                clip->samples.begin());
-                    clip->missing = false;
-                }
-            }
-            SDL_FreeWAV(buf);
-        }
-    }
+    clip->missing = !readClipFile(dir_, name, clip->samples);
     clips_[name] = clip;
     return clip;
 }

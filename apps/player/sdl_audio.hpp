@@ -1,4 +1,4 @@
-// Sound through SDL2: WAV clips from <game dir>/sounds/<clip>.wav, mixed in the audio callback
+// Sound through SDL2: clips from <game dir>/sounds/<clip>.ogg or .wav (player/clip_file), mixed in the audio callback
 // with each source's volume, pitch (as the resampling rate) and loop, under the mixer's master
 // volume (decibels: 0 is full, -80 silent).
 #pragma once
