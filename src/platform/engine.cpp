@@ -416,7 +416,7 @@ void Engine::step(float dt) {
     if (pendingLoad_ >= 0) {
         if (pendingLoadDelay_ > 0) {
             --pendingLoadDelay_;
-        } else {
+        } else if (!sceneArrived || sceneArrived(buildList_[std::size_t(pendingLoad_)])) {
             const int index = pendingLoad_;
             pendingLoad_ = -1;
             applyLoad(index);

@@ -168,6 +168,10 @@ class Engine {
     bool loadSceneNow(int index, std::string& error);
     /// Called after every load with the new scene's name and index.
     std::function<void(const std::string&, int)> onSceneLoaded;
+    /// Asked before a requested load is applied: while it answers false the load waits (the
+    /// running scene goes on) and is asked again at the end of each frame. The web player's
+    /// levels arrive after its first screen; without a gate every load applies at once.
+    std::function<bool(const SceneEntry&)> sceneArrived;
 
     // For the scene loader: stage objects, then commit (or discard) them as the new scene.
     GameObject& createStaged(std::string name, Transform* parent = nullptr);

@@ -1,5 +1,5 @@
 // The engine's contracts: frame and hook order, scheduled calls, deferred destroy, handles, the
-// content-error policy, template copies and refused scene loads.
+// content-error policy, template copies, refused scene loads and loads that wait for their scene.
 #include "platform/engine.hpp"
 #include "platform/reflect.hpp"
 
@@ -202,6 +202,38 @@ TEST_F(EngineTest, LoadsOutsideTheBuildListAreRefused) {
     EXPECT_FALSE(engine->loadScene("nowhere"));
     EXPECT_TRUE(logged("build index 3 is outside the build list"));
     EXPECT_TRUE(logged("no scene named \"nowhere\""));
+}
+
+// A loader that records which scenes it built; a load through it is never a failure.
+struct CountingLoader final : SceneLoader {
+    std::vector<std::string> built;
+    bool load(Engine& e, int, const SceneEntry& entry, std::string&) override {
+        built.push_back(entry.name);
+        e.commitScene(entry.name, 0, {}, {}, {});
+        return true;
+    }
+};
+
+TEST_F(EngineTest, AGatedLoadWaitsUntilItsSceneArrives) {
+    CountingLoader loader;
+    engine->setBuildList({SceneEntry{"menu", "menu.json"}, SceneEntry{"level", "level.json"}},
+                         &loader);
+    bool arrived = false;
+    std::vector<std::string> asked;
+    engine->sceneArrived = [&](const SceneEntry& s) {
+        asked.push_back(s.name);
+        return arrived;
+    };
+    ASSERT_TRUE(engine->loadScene("level"));
+    frames(3);
+    EXPECT_TRUE(loader.built.empty());
+    EXPECT_EQ(asked, (std::vector<std::string>{"level", "level", "level"}));
+    arrived = true;
+    frames(1);
+    EXPECT_EQ(loader.built, std::vector<std::string>{"level"});
+    frames(2); // applied once, not asked again
+    EXPECT_EQ(loader.built.size(), 1u);
+    EXPECT_EQ(asked.size(), 4u);
 }
 
 TEST_F(EngineTest, ExternalAddressesOpenOnlyForHttpAndHttps) {
