@@ -61,6 +61,17 @@ cmake -S . -B "$web/wasm" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release -DQT_WEB_SOURCES="$src" -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCH=OFF \
   >/dev/null
 cmake --build "$web/wasm" -j "${QT_JOBS:-$(nproc)}"
+
+# The icons, rendered from the boot scene's logo by our own tool (built for this machine).
+tools=$web/tools
+mkdir -p "$tools" "$web/icons"
+if [ ! -x "$tools/make_icons" ] || [ tools/make_icons.cpp -nt "$tools/make_icons" ]; then
+  c++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -isystem /usr/include/stb tools/make_icons.cpp \
+    -o "$tools/make_icons"
+fi
+"$tools/make_icons" content/scenes/boot.scene.json "$web/icons"
+# The served site: hashed names, the manifest, the service worker, precompressed copies.
+node web/site.mjs "$web/wasm/page" "$web/icons" "$web/site"
 echo "web: built the page into $web/site (and the runner for node: $web/wasm/quarterturn.js)"
 
 [ "$serve" -eq 1 ] || exit 0

@@ -1,5 +1,6 @@
 // The page half of the web player, run inside the module before the game starts: the browser's
-// storage under the data folder, the error screen, opening pages, and the audio unlock.
+// storage under the data folder, the error screen, opening pages, the audio unlock, and whether a
+// scene's content has arrived.
 /* global Module, FS, IDBFS */
 (function () {
   const page = window.qtPage || {};
@@ -24,9 +25,14 @@
     } catch (e) {
       storageLost(e && e.message ? e.message : String(e));
     }
+    // The page may hold the start back (its "Tap to start", so the first sound is heard).
     const start = function () {
-      const size = page.size ? page.size() : [1280, 720];
-      Module.ccall('qt_web_start', null, ['number', 'number'], size);
+      const go = function () {
+        const size = page.size ? page.size() : [1280, 720];
+        Module.ccall('qt_web_start', null, ['number', 'number'], size);
+      };
+      if (page.ready) page.ready(go);
+      else go();
     };
     if (!mounted) return start();
     // The saved folder comes back before the game reads its settings.
@@ -52,6 +58,11 @@
   };
   document.addEventListener('visibilitychange', flushIfHidden);
   window.addEventListener('pagehide', function () { Module.qtSyncStorage(); });
+
+  // Has the scene file at `path` arrived? (The levels come after the first screen.)
+  Module.qtSceneArrived = function (path) {
+    return page.sceneArrived ? page.sceneArrived(path) : true;
+  };
 
   Module.qtOpen = function (url) {
     // The engine allows only http and https; the page checks again before the browser sees it.

@@ -23,9 +23,10 @@ if(QT_BUILD_PLAYER)
   set(QT_PAGE ${CMAKE_BINARY_DIR}/page)
   set_target_properties(quarterturn_web PROPERTIES OUTPUT_NAME index SUFFIX .html
                         RUNTIME_OUTPUT_DIRECTORY ${QT_PAGE})
-  # The first screen: the game file, the boot and menu scenes, the sounds they play, the font.
+  # The first screen: the game file, the boot and menu scenes, their short sounds, the font. The
+  # music (a sixth of the first screen's bytes) comes with the levels and joins when it is in.
   set(QT_FIRST_SCREEN game.json scenes/boot.scene.json scenes/menu.scene.json sounds/logo.ogg
-      sounds/music.ogg sounds/click.ogg fonts)
+      sounds/click.ogg fonts)
   set(QT_FIRST_SCREEN_PRELOADS "")
   foreach(f ${QT_FIRST_SCREEN})
     list(APPEND QT_FIRST_SCREEN_PRELOADS "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/${f}@/content/${f}")

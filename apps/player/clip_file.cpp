@@ -71,15 +71,24 @@ bool readWav(const std::filesystem::path& path, std::vector<float>& out) {
     return ok;
 }
 
+// A clip name is a file name under sounds/, never a path out of it.
+bool plainName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name != "." && name != "..";
+}
+
 } // namespace
+
+bool clipFileExists(const std::filesystem::path& dir, const std::string& name) {
+    std::error_code ec;
+    return plainName(name) && (std::filesystem::exists(dir / (name + ".ogg"), ec) ||
+                               std::filesystem::exists(dir / (name + ".wav"), ec));
+}
 
 bool readClipFile(const std::filesystem::path& dir, const std::string& name,
                   std::vector<float>& out) {
     out.clear();
-    // A clip name is a file name under sounds/, never a path out of it.
-    const bool plain = !name.empty() && name.find('/') == std::string::npos &&
-                       name.find('\\') == std::string::npos && name != "." && name != "..";
-    if (!plain) return false;
+    if (!plainName(name)) return false;
     std::error_code ec;
     const std::filesystem::path ogg = dir / (name + ".ogg");
     const bool ok =

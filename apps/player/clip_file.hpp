@@ -17,4 +17,8 @@ inline constexpr int kClipRate = 44100;
 bool readClipFile(const std::filesystem::path& dir, const std::string& name,
                   std::vector<float>& out);
 
+/// Is there a file for clip `name` in `dir` (read or not)? False for a name that is not a plain
+/// file name.
+bool clipFileExists(const std::filesystem::path& dir, const std::string& name);
+
 } // namespace qt::player

@@ -72,6 +72,7 @@ void SdlAudio::stop(AudioSource& s) {
 
 void SdlAudio::update(AudioSource& s, float mixerVolume) {
     if (device_ == 0) return;
+    if (s.loop) joinIfArrived(s);
     SDL_LockAudioDevice(device_);
     master_ = decibelsToGain(mixerVolume);
     auto it = voices_.find(key(s));
@@ -81,6 +82,18 @@ void SdlAudio::update(AudioSource& s, float mixerVolume) {
         it->second.loop = s.loop;
     }
     SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::joinIfArrived(AudioSource& s) {
+    auto it = clips_.find(s.clip);
+    if (it == clips_.end() || !it->second->missing) return;
+    // Looked for twice a second at most: a clip that is not coming costs nothing per frame.
+    const Uint64 now = SDL_GetTicks64();
+    if (now < nextLook_) return;
+    nextLook_ = now + 500;
+    if (!clipFileExists(dir_, s.clip)) return;
+    clips_.erase(it);
+    play(s);
 }
 
 void SdlAudio::stopAll() {

@@ -1,6 +1,6 @@
-// Sound through SDL2: clips from <game dir>/sounds/<clip>.ogg or .wav (player/clip_file), mixed in the audio callback
-// with each source's volume, pitch (as the resampling rate) and loop, under the mixer's master
-// volume (decibels: 0 is full, -80 silent).
+// Sound through SDL2: clips from <game dir>/sounds/<clip>.ogg or .wav (player/clip_file), mixed in
+// the audio callback with each source's volume, pitch (as the resampling rate) and loop, under the
+// mixer's master volume (decibels: 0 is full, -80 silent).
 #pragma once
 
 #include "platform/audio.hpp"
@@ -46,6 +46,9 @@ class SdlAudio final : public AudioBackend {
         bool loop = false;
     };
     std::shared_ptr<const Clip> load(const std::string& name);
+    /// A looping source whose clip was missing when it started (the web page fetches the
+    /// music behind its first screen) starts once the clip's file is there.
+    void joinIfArrived(AudioSource& s);
     static void callback(void* self, Uint8* stream, int len);
     void mix(float* out, int frames);
     static std::uint64_t key(const AudioSource& s);
@@ -56,6 +59,7 @@ class SdlAudio final : public AudioBackend {
     std::map<std::string, std::shared_ptr<const Clip>> clips_;
     std::map<std::uint64_t, Voice> voices_; // guarded by the device lock
     float master_ = 1;
+    Uint64 nextLook_ = 0; // SDL ticks of the next look for a clip that was missing
 };
 
 } // namespace qt::player

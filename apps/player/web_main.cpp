@@ -11,6 +11,8 @@
 
 EM_JS(void, qt_js_start_fail, (const char* message), { Module.qtFail(UTF8ToString(message)); });
 EM_JS(void, qt_js_mount_storage, (), { Module.qtMountStorage(); });
+EM_JS(int, qt_js_scene_arrived, (const char* path),
+      { return Module.qtSceneArrived(UTF8ToString(path)) ? 1 : 0; });
 
 namespace {
 // Lives for the page: the browser's loop calls into it after main has returned.
@@ -30,6 +32,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qt_web_start(int width, int height) {
         qt_js_start_fail(error.c_str());
         return;
     }
+    // The levels arrive behind the first screen: a load waits for its scene file.
+    app->engine().sceneArrived = [](const qt::SceneEntry& s) {
+        return qt_js_scene_arrived(s.path.c_str()) != 0;
+    };
     app->runInteractive();
 }
 

@@ -6,8 +6,8 @@
 // Usage: node browser_test.mjs SITE_DIR OUT_DIR   (prints "browser: N passed, M failed")
 import {
   base, bootToMenu, check, checkScreen, checkTargets, finish, landscape, launch, layoutOf, locate,
-  nextFrames, openPage, pause, playLevel1, playLevel4, portrait, portraitCentre, settings, setup, shot, tap,
-  waitFor, waitScene,
+  nextFrames, openPage, pause, playLevel1, playLevel4, portrait, portraitCentre, settings, setup, shot, startGame,
+  tap, waitFor, waitScene,
 } from './harness.mjs';
 
 await setup(import.meta.url);
@@ -106,7 +106,7 @@ await check('progress kept across a reload: Continue goes to the saved level', a
   if (!kept) throw new Error('no played page');
   kept.qtLog.scenes.length = 0;
   await kept.reload({ waitUntil: 'load' });
-  await waitScene(kept, 'boot');
+  await startGame(kept);
   await pause(300);
   await kept.touchscreen.tap(portraitCentre(kept).x, portraitCentre(kept).y);
   await waitScene(kept, 'menu', 10000);
@@ -123,7 +123,7 @@ await check('progress kept across a browser restart', async () => {
   browser = await launch();
   const page = await openPage(browser, portrait);
   await page.goto(base, { waitUntil: 'load' });
-  await waitScene(page, 'boot');
+  await startGame(page);
   await waitFor('the stored settings', async () => (await settings(page)).Save === 4, 5000);
   await page.close();
 });

@@ -209,9 +209,20 @@ export async function dragTurntable(page) {
   await page.touchscreen.touchEnd();
 }
 
+// The page holds the game behind "Tap to start" until it is touched (so that its first sound is
+// heard): tap it there, and wait for the boot scene.
+export async function startGame(page) {
+  const from = page.qtLog.scenes.length;
+  const booted = () => page.qtLog.scenes.slice(from).includes('boot') || page.qtLog.scenes.at(-1) === 'boot';
+  await waitFor('the game or its "Tap to start"', async () => booted() ||
+    await page.evaluate(() => !!(window.qtPage && window.qtPage.waitingForTap)), 30000);
+  if (!booted()) await page.touchscreen.tap(portraitCentre(page).x, portraitCentre(page).y);
+  await waitScene(page, 'boot');
+}
+
 export async function bootToMenu(page, query = '') {
   await page.goto(base + query, { waitUntil: 'load' });
-  await waitScene(page, 'boot');
+  await startGame(page);
   await pause(300);
   await page.touchscreen.tap(portraitCentre(page).x, portraitCentre(page).y);
   await waitScene(page, 'menu', 10000);
