@@ -46,8 +46,11 @@ std::vector<std::string> clipNames(const std::filesystem::path& dir) {
     std::vector<std::string> out;
     std::error_code ec;
     for (const auto& f : std::filesystem::directory_iterator(dir, ec))
-        if (f.path().extension() == ".wav") out.push_back(f.path().stem().string());
+        // The player reads a clip as .ogg, or as .wav where there is no .ogg.
+        if (f.path().extension() == ".ogg" || f.path().extension() == ".wav")
+            out.push_back(f.path().stem().string());
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
@@ -58,7 +61,7 @@ void checkClips(const Engine& e, const SceneSetup& setup, Findings& out) {
     auto check = [&](const GameObject& o, const std::string& type, const std::string& clip) {
         if (clip.empty() || std::binary_search(known.begin(), known.end(), clip)) return;
         out.add(o, Severity::Error, "unknown-clip",
-                type + ".clip \"" + clip + "\" is no sound of the game (no " + clip + ".wav in " +
+                type + ".clip \"" + clip + "\" is no sound of the game (no " + clip + ".ogg or .wav in " +
                     setup.soundsDir.filename().string() + "/), so it plays nothing",
                 useOneOf(clip, known, "clips"));
     };
