@@ -61,8 +61,9 @@ void checkClips(const Engine& e, const SceneSetup& setup, Findings& out) {
     auto check = [&](const GameObject& o, const std::string& type, const std::string& clip) {
         if (clip.empty() || std::binary_search(known.begin(), known.end(), clip)) return;
         out.add(o, Severity::Error, "unknown-clip",
-                type + ".clip \"" + clip + "\" is no sound of the game (no " + clip + ".ogg or .wav in " +
-                    setup.soundsDir.filename().string() + "/), so it plays nothing",
+                type + ".clip \"" + clip + "\" is no sound of the game (no " + clip +
+                    ".ogg or .wav in " + setup.soundsDir.filename().string() +
+                    "/), so it plays nothing",
                 useOneOf(clip, known, "clips"));
     };
     for (const AudioSource* a : e.findObjectsOfType<AudioSource>(true))

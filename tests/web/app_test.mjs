@@ -19,6 +19,7 @@ await setup(import.meta.url);
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
 const siteA = resolve(process.argv[2]);
+const level1 = () => JSON.parse(readFileSync(join(root, 'content/scenes/level_1.scene.json'), 'utf8'));
 const buildOf = (site) => JSON.parse(/const build = (\{.*?\});/.exec(readFileSync(join(site, 'index.html'), 'utf8'))[1]);
 
 // The goals this test measures the page against (the bytes asserted, the times said).
@@ -242,7 +243,7 @@ function rebuild(dir) {
   const names = [...loader.matchAll(/"filename":\s*"(\/content\/[^"]+)"/g)].map((m) => m[1]);
   if (!names.includes('/content/scenes/level_1.scene.json')) throw new Error(`levels.js lists ${names}`);
   const changed = join(dir, 'level_1.scene.json');
-  const scene = JSON.parse(readFileSync(join(root, 'content/scenes/level_1.scene.json'), 'utf8'));
+  const scene = level1();
   scene.materials.Stone.color = [0.5, 0.9, 0.5, 1];
   writeFileSync(changed, JSON.stringify(scene));
   const args = [join(page, 'levels.data'), '--preload',
@@ -312,7 +313,7 @@ await check('update: a rebuilt site is taken from the second start after it, nev
     const second = await start('first start after the rebuild');
     if (second.build !== a.build) throw new Error(`the first start after the rebuild ran build ${second.build}, not the old ${a.build}`);
     whole(second, a, b);
-    if (second.stone !== '0.93,0.89,0.82,1') throw new Error(`level 1 is the new one (${second.stone}) under the old page`);
+    if (second.stone !== level1().materials.Stone.color.join(',')) throw new Error(`level 1 is the new one (${second.stone}) under the old page`);
     if (!second.waiting) throw new Error('the new build did not install in the background');
     const third = await start('second start after the rebuild');
     if (third.build !== b.build) throw new Error(`the second start ran build ${third.build}, not the new ${b.build}`);
