@@ -93,14 +93,17 @@ const worker = readFileSync(join(here, 'sw.js'), 'utf8')
   .replace('[/*__FILES__*/]', JSON.stringify(keep));
 writeFileSync(join(staging, 'sw.js'), worker);
 
-// The precompressed copies, for a server that sends them as they are (web/serve.mjs does).
+// The precompressed copies, for a server that sends them as they are (web/serve.mjs does). A
+// copy no smaller than its file (an icon already compressed) is left out: the file goes as it is.
 for (const name of readdirSync(staging)) {
   const path = join(staging, name);
+  const size = statSync(path).size;
   const br = spawnSync('brotli', ['-q', '11', '-f', '-k', '-o', `${path}.br`, path]);
   if (br.status !== 0) fail(`brotli failed on ${name}: ${br.error || br.stderr}`);
+  if (statSync(`${path}.br`).size >= size) rmSync(`${path}.br`);
   const gz = spawnSync('gzip', ['-9', '-n', '-c', path], { maxBuffer: 1 << 30 });
   if (gz.status !== 0) fail(`gzip failed on ${name}: ${gz.error || gz.stderr}`);
-  writeFileSync(`${path}.gz`, gz.stdout);
+  if (gz.stdout.length < size) writeFileSync(`${path}.gz`, gz.stdout);
 }
 
 rmSync(`${site}.old`, { recursive: true, force: true });
@@ -109,8 +112,16 @@ try {
 } catch { /* the first build */ }
 renameSync(staging, site);
 rmSync(`${site}.old`, { recursive: true, force: true });
+// What a browser taking brotli gets: each file's copy, or the file where it has none.
+const sent = (file) => {
+  try {
+    return statSync(join(site, `${file}.br`)).size;
+  } catch {
+    return statSync(join(site, file)).size;
+  }
+};
 let total = 0, first = 0;
-for (const name of readdirSync(site)) if (name.endsWith('.br')) total += statSync(join(site, name)).size;
+for (const name of readdirSync(site)) if (!/\.(br|gz)$/.test(name)) total += sent(name);
 for (const name of ['index.html', 'index.js', 'index.wasm', 'index.data'])
-  first += statSync(join(site, name === 'index.html' ? name : files[name]) + '.br').size;
+  first += sent(name === 'index.html' ? name : files[name]);
 console.log(`site: build ${build} in ${site}: ${Math.round(first / 1024)} KB with brotli for the first screen, ${Math.round(total / 1024)} KB in all`);
