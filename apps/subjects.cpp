@@ -191,8 +191,8 @@ Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& 
         return engine.app().lastOpenedUrl().empty() ? Json(nullptr)
                                                     : Json(engine.app().lastOpenedUrl());
     case K::MixerVolume: {
-        AudioMixer* m = engine.mixer();
-        return m ? floatJson(m->getFloat("volume")) : Json(nullptr);
+        const std::optional<float> v = masterVolume(engine);
+        return v ? floatJson(*v) : Json(nullptr);
     }
     case K::Quality:
         return engine.app().qualityLevel();

@@ -56,6 +56,10 @@ float minTouchSize() {
     return 0.0f;
 }
 
+bool canQuit() {
+    return true;
+}
+
 void tidy() {
     children.erase(std::remove_if(children.begin(), children.end(),
                                   [](pid_t p) {

@@ -31,6 +31,8 @@ Insets safeInsets();
 /// The least size of a touch target, in window points: a finger's width where the screen is
 /// touched, 0 on the desktop, where the mouse points precisely (its layout stays as designed).
 float minTouchSize();
+/// Whether the game can close its own window: a web page cannot (Exit returns to the menu).
+bool canQuit();
 /// Processes or requests left over from openUrl, tidied each frame and at exit.
 void tidy();
 

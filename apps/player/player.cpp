@@ -145,6 +145,7 @@ void App::boot() {
     installGame(*engine_, game_, loader_);
     engine_->audioBackend = audio_.get();
     engine_->app().urlOpener = [this](const std::string& url) { openUrl(url); };
+    engine_->app().canQuit = platform::canQuit();
     output_.attach(*engine_, loader_, [this] {
         ui_.reset();
         particles_.clear();

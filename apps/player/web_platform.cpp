@@ -92,6 +92,10 @@ float minTouchSize() {
     return 44.0f;
 }
 
+bool canQuit() {
+    return false;
+}
+
 void tidy() {}
 
 } // namespace qt::player::platform

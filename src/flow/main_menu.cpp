@@ -8,6 +8,8 @@
 namespace qt {
 
 void MainMenuManager::ExitPress() {
+    // Where the app cannot close itself there is nothing to confirm.
+    if (!engine().app().canQuit) return ExitGame();
     go->setActive(true);
 }
 void MainMenuManager::NoPress() {

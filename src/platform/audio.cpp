@@ -43,8 +43,7 @@ void audioPhase(Engine& engine) {
     if (!backend) return;
     const std::vector<Component*>& sources = engine.componentsOfExactType<AudioSource>();
     if (sources.empty()) return;
-    AudioMixer* m = engine.mixer();
-    const float v = m ? m->getFloat("volume") : 0.0f;
+    const float v = masterVolume(engine).value_or(0.0f);
     for (Component* c : sources)
         if (auto* s = static_cast<AudioSource*>(c); s && s->isPlaying()) backend->update(*s, v);
 }
@@ -62,16 +61,35 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
         .property("stopCount", [](const AudioSource& a) { return a.stopCount(); });
 }
 
+std::optional<float> masterVolume(const Engine& engine) {
+    const auto& m = engine.app().mixer;
+    const auto it = m.find("volume");
+    return it == m.end() ? std::nullopt : std::optional<float>(it->second);
+}
+
 bool AudioMixer::setFloat(const std::string& name, float v) {
-    auto it = params.find(name);
-    if (it == params.end()) return false;
+    auto& m = engine().app().mixer;
+    auto it = m.find(name);
+    if (it == m.end()) return false;
     it->second = v;
     return true;
 }
 
 float AudioMixer::getFloat(const std::string& name) const {
-    auto it = params.find(name);
-    return it == params.end() ? 0.0f : it->second;
+    const auto& m = engine().app().mixer;
+    auto it = m.find(name);
+    return it == m.end() ? 0.0f : it->second;
+}
+
+void AudioMixer::fieldsWritten() {
+    auto& m = engine().app().mixer;
+    for (const auto& [name, v] : params) m.try_emplace(name, v);
+}
+
+// At load and at copy, after the fields: a mixer given no parameters in its file declares
+// its defaults.
+void AudioMixer::onActivate() {
+    fieldsWritten();
 }
 
 QT_TYPE_INFO(AudioMixer)

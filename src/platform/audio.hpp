@@ -7,6 +7,7 @@
 #include "platform/reflect_decl.hpp"
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace qt {
@@ -65,15 +66,27 @@ template <> struct FieldCodec<std::map<std::string, float>> {
     static Json dump(const std::map<std::string, float>& v);
 };
 
+/// A scene's handle on the run's one mixer (AppServices::mixer): reads and writes go there, so a
+/// value set in one scene holds in the next.
 class AudioMixer final : public Component {
     QT_COMPONENT(AudioMixer)
-    /// Exposed float parameters; "volume" is the one the settings panel drives.
+    /// The exposed float parameters with their start values; "volume" is the one the settings
+    /// panel drives. A parameter the run's mixer already has keeps the value it has there.
     std::map<std::string, float> params{{"volume", 0.0f}};
-    /// Set an exposed parameter; false (and nothing set) when the mixer lacks it.
+    /// Set an exposed parameter of the run's mixer; false (and nothing set) when it lacks it.
     bool setFloat(const std::string& name, float v);
+    /// The run's mixer's parameter, or 0 when it lacks it.
     float getFloat(const std::string& name) const;
+    /// Gives the run's mixer the parameters it lacks (a load, a copy, the runner's set).
+    void fieldsWritten();
 
     static void reflect(TypeBuilder<AudioMixer>& t);
+
+  protected:
+    void onActivate() override;
 };
+
+/// The run's master volume (the mixer's "volume"), when any scene has declared it.
+std::optional<float> masterVolume(const Engine& engine);
 
 } // namespace qt

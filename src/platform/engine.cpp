@@ -295,8 +295,12 @@ Camera* Engine::mainCamera() const {
     return findObjectOfType<Camera>();
 }
 
-AudioMixer* Engine::mixer() {
-    return findObjectOfType<AudioMixer>(true);
+void Engine::quit() {
+    if (app_.canQuit) {
+        quitRequested_ = true;
+        return;
+    }
+    loadScene(1);
 }
 
 // ---- Scenes -------------------------------------------------------------------------------------

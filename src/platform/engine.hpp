@@ -46,7 +46,6 @@ namespace qt {
 
 class Camera;
 class AudioBackend;
-class AudioMixer;
 
 struct SceneEntry {
     std::string name; // the scene's own name (what load-by-name matches)
@@ -94,11 +93,11 @@ class Engine {
     void setScreenSize(Vec2 s) { config_.screenSize = s; }
 
     AudioBackend* audioBackend = nullptr;
-    /// First AudioMixer of the scene (or nullptr); its "volume" is the master volume.
-    AudioMixer* mixer();
 
     // App.
-    void quit() { quitRequested_ = true; }
+    /// Ask the app to close; where it cannot close itself (AppServices::canQuit false, a web
+    /// page) the main menu (build index 1) is loaded afresh instead.
+    void quit();
     bool quitRequested() const { return quitRequested_; }
     /// Pages and their opener, quality names and level, environment refreshes.
     AppServices& app() { return app_; }
