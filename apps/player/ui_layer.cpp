@@ -43,7 +43,7 @@ const Color kInk(0.16f, 0.17f, 0.2f, 1.0f);
 
 void UiLayer::setLayout(const ScreenLayout& l, Engine& e) {
     layout_ = l;
-    placement_.update(l, e, collect(e));
+    placement_.update(l, collect(e));
 }
 
 std::vector<UiLayer::Target> UiLayer::targets(Engine& e) const {

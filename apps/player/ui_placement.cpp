@@ -3,7 +3,8 @@
 #include "player/ui_placement.hpp"
 
 #include "platform/behaviour.hpp"
-#include "platform/engine.hpp"
+#include "platform/game_object.hpp"
+#include "platform/transform.hpp"
 #include "platform/ui.hpp"
 
 #include <algorithm>
@@ -70,14 +71,11 @@ void growSpan(float& lo, float& size, float need, float roomLo, float roomHi) {
     size += std::max(down, 0.0f) + std::max(up, 0.0f);
 }
 
-// Panels are found again each frame: kept between frames, they would hold objects a scene
-// change destroyed.
-void visitAll(const Transform& t, std::vector<const UiElement*>& out) {
-    GameObject& o = t.gameObject();
-    if (!o.activeSelf()) return;
-    for (const auto& c : o.components())
-        if (auto* u = dynamic_cast<const UiElement*>(c.get()); u && u->enabled) out.push_back(u);
-    for (const Transform* ch : t.children()) visitAll(*ch, out);
+// The top-level object an object sits under (itself at the top).
+const Transform& rootOf(const Transform& t) {
+    const Transform* at = &t;
+    while (const Transform* p = at->parent()) at = p;
+    return *at;
 }
 
 } // namespace
@@ -199,31 +197,39 @@ void UiPlacement::refresh(Item& it) const {
     if (box) it.box = *box;
 }
 
-void UiPlacement::update(const ScreenLayout& l, Engine& e, std::span<const Entry> shown) {
+void UiPlacement::update(const ScreenLayout& l, std::span<const Entry> shown) {
     layout_ = l;
     panels_.clear();
     panelOf_.clear();
     moved_.clear();
     aside_.clear();
     // Panels: placed as a whole by their box, scaled down to fit the safe area, or up until
-    // their smallest touch target is a fingertip wide (never past the safe area).
-    for (const Transform* root : e.roots()) {
-        if (root->children().empty() || !root->gameObject().activeSelf()) continue;
-        std::vector<const UiElement*> members;
-        for (const Transform* ch : root->children()) visitAll(*ch, members);
+    // their smallest touch target is a fingertip wide (never past the safe area). Found again
+    // each frame from the shown UI alone (kept between frames, they would hold objects a scene
+    // change destroyed): the shown entries come depth first, so a panel's members are together.
+    for (std::size_t i = 0; i < shown.size();) {
+        const Transform& root = rootOf(shown[i].object->transform());
+        std::size_t end = i;
+        while (end < shown.size() && &rootOf(shown[end].object->transform()) == &root) ++end;
         Panel p;
-        p.root = &root->gameObject();
+        p.root = &root.gameObject();
         std::optional<Vec4> box;
-        for (const UiElement* u : members) {
-            if (spans(u->rect, l.reference)) continue;
-            box = box ? unite(*box, u->rect) : u->rect;
-            if (takesPointer(u) && handlesPointer(u->gameObject()))
-                p.smallest = std::min({p.smallest, u->rect.z, u->rect.w});
+        for (std::size_t k = i; k < end; ++k) {
+            if (shown[k].object == p.root) continue; // the root's own UI is not its panel's
+            for (const UiElement* u : shown[k].elements) {
+                if (spans(u->rect, l.reference)) continue;
+                box = box ? unite(*box, u->rect) : u->rect;
+                if (takesPointer(u) && handlesPointer(*shown[k].object))
+                    p.smallest = std::min({p.smallest, u->rect.z, u->rect.w});
+            }
         }
-        if (!box || box->z <= 0 || box->w <= 0) continue;
-        p.from = *box;
-        panels_.push_back(fitPanel(p, l.safe));
-        for (const UiElement* u : members) panelOf_[&u->gameObject()] = panels_.size() - 1;
+        if (box && box->z > 0 && box->w > 0) {
+            p.from = *box;
+            panels_.push_back(fitPanel(p, l.safe));
+            for (std::size_t k = i; k < end; ++k)
+                if (shown[k].object != p.root) panelOf_[shown[k].object] = panels_.size() - 1;
+        }
+        i = end;
     }
     if (l.minTouch <= 0) return;
 

@@ -17,7 +17,6 @@
 
 namespace qt {
 class Dropdown;
-class Engine;
 class GameObject;
 class UiElement;
 } // namespace qt
@@ -50,8 +49,9 @@ std::vector<Vec4> growToReach(std::span<const Vec4> boxes, float need,
 class UiPlacement {
   public:
     using Entry = UiList::Entry;
-    /// Places this frame's UI (`shown`, in scene order) on the window `l`.
-    void update(const ScreenLayout& l, Engine& e, std::span<const Entry> shown);
+    /// Places this frame's UI (`shown`, depth first in scene order, as UiList gives it) on the
+    /// window `l`. Looks at the shown UI only: its cost does not grow with the rest of the scene.
+    void update(const ScreenLayout& l, std::span<const Entry> shown);
     /// Where an element is on the window, in UI units.
     Vec4 placed(const UiElement& u) const;
     /// How much larger than designed an element is drawn (its panel's scale).

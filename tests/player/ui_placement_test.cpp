@@ -100,7 +100,7 @@ class UiPlacementTest : public ::testing::Test {
     std::map<std::string, Vec4> checkScreen(const ScreenLayout& l, const std::string& what,
                                             const std::vector<std::string>& offered) {
         SCOPED_TRACE(what);
-        placement.update(l, *engine, list.collect(*engine));
+        placement.update(l, list.collect(*engine));
         const auto shown = list.collect(*engine);
         const auto found = targets();
         for (const std::string& id : offered) EXPECT_TRUE(found.count(id)) << id << " not offered";
@@ -233,7 +233,7 @@ TEST_F(UiPlacementTest, OnTheDesktopEveryElementIsWhereItWasDesigned) {
          {"", "ChaptersButton", "SettingsButton", "StudioButton", "ExitButton"}) {
         SCOPED_TRACE(open);
         if (*open) click(open);
-        placement.update(l, *engine, list.collect(*engine));
+        placement.update(l, list.collect(*engine));
         for (const auto& en : list.collect(*engine)) {
             EXPECT_FALSE(placement.setAside(*en.object));
             for (const UiElement* u : en.elements) {

@@ -1,0 +1,98 @@
+// The player's per-frame UI work (the shown UI collected, then placed on an upright phone) on a
+// floor of side × side blocks with a small menu panel: its cost stays the same from one block to
+// 10,000. Beside it the walk the placement did before (every root's tree, a dynamic_cast per
+// component, to find its panels) on the same scenes.
+#include "bench_support.hpp"
+
+#include "player/frame/ui_list.hpp"
+#include "player/ui_placement.hpp"
+
+#include "platform/game_object.hpp"
+#include "platform/transform.hpp"
+#include "platform/ui.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A floor and, over it, a card with a title, four buttons with labels and a slider.
+qt::Engine& floorWithMenu(int side) {
+    static std::map<int, std::unique_ptr<qt::bench::World>> worlds;
+    auto& w = worlds[side];
+    if (!w) {
+        w = std::make_unique<qt::bench::World>();
+        qt::bench::loadInto(*w, qt::bench::levelJson({side, 0, -1, 0, false}), "floor-menu");
+        qt::Engine& e = *w->engine;
+        qt::GameObject& panel = e.createObject("panel");
+        e.createObject("card", &panel.transform()).addComponent<qt::Image>().rect =
+            qt::Vec4(440, 120, 400, 480);
+        e.createObject("title", &panel.transform()).addComponent<qt::Text>().rect =
+            qt::Vec4(460, 530, 360, 50);
+        for (int i = 0; i < 4; ++i) {
+            qt::GameObject& b = e.createObject("button", &panel.transform());
+            const qt::Vec4 r(480, 440 - float(i) * 60, 320, 48);
+            b.addComponent<qt::Image>().rect = r;
+            b.addComponent<qt::Button>().rect = r;
+            e.createObject("label", &b.transform()).addComponent<qt::Text>().rect = r;
+        }
+        e.createObject("slider", &panel.transform()).addComponent<qt::Slider>().rect =
+            qt::Vec4(480, 150, 320, 30);
+        e.step(0.02f);
+    }
+    return *w->engine;
+}
+
+qt::player::ScreenLayout phone() {
+    qt::player::LayoutNeeds needs;
+    needs.minTouch = 44 * 3;
+    return qt::player::layoutScreen(390 * 3, 844 * 3, qt::Vec2(1280, 720), needs);
+}
+
+void BM_UiFrame(benchmark::State& state) {
+    qt::Engine& e = floorWithMenu(int(state.range(0)));
+    const qt::player::ScreenLayout l = phone();
+    qt::player::UiList list;
+    qt::player::UiPlacement placement;
+    for (auto _ : state) {
+        placement.update(l, list.collect(e));
+        benchmark::DoNotOptimize(&placement);
+    }
+    state.counters["objects"] = double(e.roots().size());
+}
+BENCHMARK(BM_UiFrame)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The search for panels as it was: every root with children, its whole tree walked and each
+// component asked whether it is UI.
+void visitAll(const qt::Transform& t, std::vector<const qt::UiElement*>& out) {
+    qt::GameObject& o = t.gameObject();
+    if (!o.activeSelf()) return;
+    for (const auto& c : o.components())
+        if (auto* u = dynamic_cast<const qt::UiElement*>(c.get()); u && u->enabled)
+            out.push_back(u);
+    for (const qt::Transform* ch : t.children()) visitAll(*ch, out);
+}
+void BM_UiFrameRootWalk(benchmark::State& state) {
+    qt::Engine& e = floorWithMenu(int(state.range(0)));
+    const qt::player::ScreenLayout l = phone();
+    qt::player::UiList list;
+    qt::player::UiPlacement placement;
+    for (auto _ : state) {
+        std::size_t members = 0;
+        for (const qt::Transform* root : e.roots()) {
+            if (root->children().empty() || !root->gameObject().activeSelf()) continue;
+            std::vector<const qt::UiElement*> found;
+            for (const qt::Transform* ch : root->children()) visitAll(*ch, found);
+            members += found.size();
+        }
+        benchmark::DoNotOptimize(members);
+        placement.update(l, list.collect(e));
+        benchmark::DoNotOptimize(&placement);
+    }
+}
+BENCHMARK(BM_UiFrameRootWalk)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+} // namespace
