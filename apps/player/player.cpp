@@ -194,8 +194,10 @@ bool App::pumpEvents() {
             break;
         }
         case SDL_MOUSEMOTION:
-            if (ev.motion.which != SDL_TOUCH_MOUSEID && !finger_)
+            if (ev.motion.which != SDL_TOUCH_MOUSEID && !finger_) {
                 windowPointer_ = Vec2(float(ev.motion.x), float(ev.motion.y));
+                lastTouch_ = false;
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -274,7 +276,9 @@ void App::feedPointer() {
     const Vec2 drawable = windowPointer_ * scale;
     const Vec2 world = layout_.world.toScreen(drawable, layout_.windowH, engine_->screenSize());
     const bool held = mouseHeld_ || finger_.has_value();
-    const bool uiOwns = ui_.pointer(*engine_, layout_.toUi(drawable), held);
+    if (finger_) lastTouch_ = true;
+    if (mouseHeld_) lastTouch_ = false;
+    const bool uiOwns = ui_.pointer(*engine_, layout_.toUi(drawable), held, lastTouch_);
     engine_->input().setPointer(world, held && !uiOwns);
 }
 

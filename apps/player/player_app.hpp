@@ -67,8 +67,8 @@ class App final : public runner::ScriptHost {
     /// player from outside (the web page's browser test). Empty when it does not exist.
     std::optional<Vec2> windowPointOf(const std::string& id);
     /// The layout as the window shows it, in window points (origin top left), as JSON: the
-    /// window's size, the level's box, the safe area's insets and every touch target's box.
-    /// For the web page's browser test.
+    /// window's size, the level's box, the safe area, every touch target's box and every
+    /// visible text's box and size. For the web page's browser test.
     std::string layoutJson();
     /// The window point of a reference screen pixel (origin bottom left).
     Vec2 windowPointOfScreen(Vec2 screenPixel) const;
@@ -126,6 +126,7 @@ class App final : public runner::ScriptHost {
     bool mouseHeld_ = false;
     bool releaseNext_ = false; // a release held back a frame (pumpEvents)
     std::optional<SDL_FingerID> finger_;
+    bool lastTouch_ = false; // the pointer's last press was a finger's (no hover after it)
 
     // JSON-lines output, scripted or not.
     runner::Output output_{std::cout};

@@ -54,6 +54,26 @@ std::string App::layoutJson() {
              {"box", Json::array({a.x * sx, a.y * sy, (b.x - a.x) * sx, (b.y - a.y) * sy})}}));
     }
     out["targets"] = std::move(targets);
+    // Every text a player can see, with its lines' box and its size in CSS pixels (a button's
+    // label is a text inside its target).
+    Json texts = Json::array();
+    for (const UiLayer::ShownText& t : ui_.texts(*engine_, *font_)) {
+        const Vec2 a = layout_.fromUi(Vec2(t.box.x, t.box.y + t.box.w));
+        const Vec2 b = layout_.fromUi(Vec2(t.box.x + t.box.z, t.box.y));
+        texts.push_back(Json::object(
+            {{"id", t.object->id},
+             {"text", *t.text},
+             {"box", Json::array({a.x * sx, a.y * sy, (b.x - a.x) * sx, (b.y - a.y) * sy})},
+             {"size", t.size * layout_.uiScale * sy},
+             {"cut", t.cut}}));
+    }
+    out["texts"] = std::move(texts);
+    GameObject* hover = ui_.hovered();
+    out["hover"] = hover ? Json(hover->id) : Json(nullptr);
+    // The safe area's insets (top, right, bottom, left) the layout kept to.
+    const Vec2 s0 = layout_.fromUi(Vec2(layout_.safe.x, layout_.safe.y + layout_.safe.w));
+    const Vec2 s1 = layout_.fromUi(Vec2(layout_.safe.x + layout_.safe.z, layout_.safe.y));
+    out["safe"] = Json::array({s0.x * sx, s0.y * sy, (s1.x - s0.x) * sx, (s1.y - s0.y) * sy});
     return out.dump();
 }
 

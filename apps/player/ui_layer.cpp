@@ -80,13 +80,17 @@ void UiLayer::setSlider(Engine& e, Slider& s, float x) const {
     if (const ActionInfo* a = s.typeInfo()->findAction("SetValue")) e.queueAction(s, *a, v);
 }
 
-bool UiLayer::pointer(Engine& e, Vec2 p, bool held) {
+bool UiLayer::pointer(Engine& e, Vec2 p, bool held, bool touch) {
     const bool down = held && !wasHeld_, up = !held && wasHeld_;
     wasHeld_ = held;
 
     GameObject* under = hit(e, p);
     GameObject* target = under ? handlerOf(under) : nullptr;
     if (Dropdown* d = open_.get(); d && dropdownOption(*d, p) >= 0) target = &d->gameObject();
+    // A lifted finger points at nothing: what it touched must not stay lit. The click below
+    // still goes to the element it was lifted from.
+    GameObject* const releasedOn = target;
+    if (touch && !held) target = nullptr;
     if (target != hovered_.get()) {
         if (GameObject* old = hovered_.get()) e.queueUiEvent(*old, UiEvent::HoverOut);
         if (target) e.queueUiEvent(*target, UiEvent::HoverIn);
@@ -115,7 +119,7 @@ bool UiLayer::pointer(Engine& e, Vec2 p, bool held) {
         if (Slider* s = dragging_.get()) setSlider(e, *s, p.x);
     } else if (up) {
         GameObject* was = pressed_.get();
-        if (was && was == target) {
+        if (was && was == releasedOn) {
             e.queueUiEvent(*was, UiEvent::Click);
             if (auto* d = was->getComponent<Dropdown>(); d && d->enabled) open_ = Ref<Dropdown>(d);
         }

@@ -13,6 +13,7 @@
 #include "platform/ref.hpp"
 
 #include <span>
+#include <string>
 #include <vector>
 
 namespace qt {
@@ -26,6 +27,7 @@ class Dropdown;
 namespace qt::player {
 
 class Renderer;
+class FontFace;
 
 class UiLayer {
   public:
@@ -37,8 +39,11 @@ class UiLayer {
     /// How much larger than designed an element is drawn (its panel's scale).
     float scaleOf(const UiElement& u) const { return placement_.scaleOf(u); }
     /// Feed the pointer (UI units, origin bottom left). Returns true while the UI owns the
-    /// pointer (a press that began on an element, until its release).
-    bool pointer(Engine& e, Vec2 p, bool held);
+    /// pointer (a press that began on an element, until its release). A touch hovers only
+    /// while the finger is down: once it lifts, nothing stays highlighted.
+    bool pointer(Engine& e, Vec2 p, bool held, bool touch = false);
+    /// The element the pointer hovers (highlighted), or nullptr.
+    GameObject* hovered() const { return hovered_.get(); }
     void draw(Renderer& r, Engine& e) const;
     /// Forget hover, press and open lists (a new scene).
     void reset();
@@ -50,6 +55,18 @@ class UiLayer {
     /// An open dropdown's list rows are targets too, and take the presses over what they cover.
     using Target = UiPlacement::Target;
     std::vector<Target> targets(Engine& e) const;
+    /// A text as it shows: its lines' box (UI units), the height of a line's box (UI units), and
+    /// whether a word had to be cut to fit.
+    struct ShownText {
+        GameObject* object;
+        const std::string* text;
+        Vec4 box;
+        float size;
+        bool cut;
+    };
+    /// Every text a player can see: not set aside, not empty, and not under another panel's UI
+    /// drawn over it where its lines' middle is.
+    std::vector<ShownText> texts(Engine& e, const FontFace& face) const;
 
   private:
     using Entry = UiList::Entry;
