@@ -47,6 +47,9 @@ std::string keyName(SDL_Keycode k) {
     return "";
 }
 
+// The least text size on a touch screen, in window points (CSS pixels on the web).
+constexpr float kMinTextPoints = 14.0f;
+
 // The face every text is set in, shipped with the game's content (its licence beside it).
 std::filesystem::path uiFontPath() {
     return std::filesystem::path(QT_CONTENT_DIR) / "fonts" / "Comfortaa-Bold.ttf";
@@ -146,6 +149,8 @@ void App::boot() {
     engine_->audioBackend = audio_.get();
     engine_->app().urlOpener = [this](const std::string& url) { openUrl(url); };
     engine_->app().canQuit = platform::canQuit();
+    // A script steps the engine itself, frame for frame with the runner: no card holds its loads.
+    if (!scripted_) transition_.attach(*engine_);
     output_.attach(*engine_, loader_, [this] {
         ui_.reset();
         particles_.clear();
@@ -261,6 +266,8 @@ void App::updateLayout() {
     needs.level = levelBox_;
     needs.insets = Vec4(in.left * px, in.top * py, in.right * px, in.bottom * py);
     needs.minTouch = platform::minTouchSize() * std::max(px, py);
+    // Where fingers point, eyes are near a small screen: text is never set under 14 points.
+    needs.minText = needs.minTouch > 0 ? kMinTextPoints * std::max(px, py) : 0.0f;
     layout_ = layoutScreen(drawW, drawH, engine_->screenSize(), needs);
     ui_.setLayout(layout_, *engine_);
 }
@@ -283,6 +290,12 @@ void App::feedPointer() {
 }
 
 void App::frame(float dt) {
+    if (transition_.holding()) {
+        // The old scene stands still under the card: the logic waits, only real time passes.
+        transition_.update(*engine_, dt);
+        output_.printLogs();
+        return;
+    }
     if (!scripted_) feedPointer();
     if (recorder_) recorder_->beforeStep(*engine_);
     engine_->step(dt);
@@ -292,6 +305,7 @@ void App::frame(float dt) {
         settingsWrites_ = w;
         platform::settingsFlushed();
     }
+    transition_.update(*engine_, dt);
     platform::tidy();
 }
 
@@ -320,6 +334,7 @@ void App::render() {
     if (rainActive(*engine_))
         drawRain(r, layout_.uiSize, engine_->time().realtime, qualityShare(*engine_));
     ui_.draw(r, *engine_);
+    transition_.draw(r, layout_.uiSize);
     if (watcher_ && !watcher_->error().empty()) drawReloadError(r, screen, watcher_->error());
     if (debug_) {
         const Vec2 pointer =

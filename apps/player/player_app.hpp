@@ -8,6 +8,7 @@
 #include "player/gl_renderer.hpp"
 #include "player/player.hpp"
 #include "player/recorder.hpp"
+#include "player/scene_transition.hpp"
 #include "player/screen_layout.hpp"
 #include "player/sdl_audio.hpp"
 #include "player/ui_layer.hpp"
@@ -106,7 +107,8 @@ class App final : public runner::ScriptHost {
     std::optional<Vec4> levelBox_; // the level on the reference screen, framed by the layout
     bool levelFramed_ = false;     // levelBox_ is this scene's
     Particles particles_;
-    FrameTimes frameTimes_; // the F1 readout's last seconds
+    SceneTransition transition_; // the card and fades between scenes (interactive play)
+    FrameTimes frameTimes_;      // the F1 readout's last seconds
     FrameClock frameClock_;
 
     GameFile game_;

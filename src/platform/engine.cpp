@@ -295,6 +295,14 @@ Camera* Engine::mainCamera() const {
     return findObjectOfType<Camera>();
 }
 
+void Engine::applyHeldLoad() {
+    if (heldLoad_ < 0) return;
+    const int index = heldLoad_;
+    heldLoad_ = -1;
+    applyLoad(index);
+    if (settings_->dirty()) settings_->flush();
+}
+
 void Engine::quit() {
     if (app_.canQuit) {
         quitRequested_ = true;
@@ -423,7 +431,10 @@ void Engine::step(float dt) {
         } else if (!sceneArrived || sceneArrived(buildList_[std::size_t(pendingLoad_)])) {
             const int index = pendingLoad_;
             pendingLoad_ = -1;
-            applyLoad(index);
+            if (holdLoad && holdLoad(index))
+                heldLoad_ = index;
+            else
+                applyLoad(index);
         }
     }
     if (settings_->dirty()) settings_->flush();

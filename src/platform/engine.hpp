@@ -171,6 +171,11 @@ class Engine {
     /// running scene goes on) and is asked again at the end of each frame. The web player's
     /// levels arrive after its first screen; without a gate every load applies at once.
     std::function<bool(const SceneEntry&)> sceneArrived;
+    /// The driver may hold a load due at the frame's end (the player's card between scenes):
+    /// returning true keeps it until applyHeldLoad(). Headless drivers leave it empty.
+    std::function<bool(int index)> holdLoad;
+    /// Apply the load holdLoad kept (outside the frame loop); nothing when none is held.
+    void applyHeldLoad();
 
     // For the scene loader: stage objects, then commit (or discard) them as the new scene.
     GameObject& createStaged(std::string name, Transform* parent = nullptr);
@@ -322,6 +327,7 @@ class Engine {
     int activeIndex_ = -1;
     std::string activeName_;
     int pendingLoad_ = -1;
+    int heldLoad_ = -1;        // a load holdLoad kept, applied by applyHeldLoad
     int pendingLoadDelay_ = 0; // frames to wait before applying (async loads wait one more)
 
     double physicsAccumulator_ = 0;
