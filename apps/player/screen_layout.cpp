@@ -64,6 +64,7 @@ ScreenLayout layoutScreen(int windowW, int windowH, Vec2 reference, const Layout
     l.uiSize = Vec2(ww / l.uiScale, wh / l.uiScale);
     l.safe = Vec4(in.x, in.w, sw, sh) / l.uiScale;
     l.minTouch = std::max(needs.minTouch, 0.0f) / l.uiScale;
+    l.minText = std::max(needs.minText, 0.0f) / l.uiScale;
     return l;
 }
 
@@ -78,13 +79,15 @@ Vec4 ScreenLayout::place(Vec4 r, bool text) const {
         out.x = r.x;
         out.z = r.z + (ui.x - ref.x);
     } else {
-        const float cx = r.x + r.z * 0.5f;
+        // A rect keeps to its side, but on a window too narrow for its margins it never sits
+        // nearer the far edge than its own: it is centred (a left column on an upright phone).
+        const float cx = r.x + r.z * 0.5f, centred = std::max((area.x - r.z) * 0.5f, 0.0f);
         if (cx > ref.x * 2.0f / 3.0f)
-            out.x = at.x + r.x + (area.x - ref.x);
+            out.x = at.x + std::max(r.x + (area.x - ref.x), centred);
         else if (cx >= ref.x / 3.0f)
             out.x = at.x + r.x + (area.x - ref.x) * 0.5f;
         else
-            out.x = at.x + r.x;
+            out.x = at.x + std::min(r.x, centred);
     }
     // Vertical: spanning rects stretch; rects at the top or bottom edge keep to it; the rest
     // moves with the middle.

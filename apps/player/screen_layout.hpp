@@ -27,6 +27,8 @@ struct ScreenLayout {
     Vec4 safe{0, 0, 1280, 720};
     /// The least width and height of a touch target in UI units (0: none).
     float minTouch = 0;
+    /// The least height text is set at, in UI units (0: as designed).
+    float minText = 0;
 
     /// Where a UI element's rect (reference pixels) goes in UI units. Horizontally it keeps to
     /// the left, middle or right third it sits in; vertically it keeps to the top or bottom
@@ -49,6 +51,8 @@ struct LayoutNeeds {
     Vec4 insets{0, 0, 0, 0};
     /// The least size of a touch target (0: none).
     float minTouch = 0;
+    /// The least size of text (0: as designed).
+    float minText = 0;
 };
 
 /// The layout for a window of `windowW` × `windowH` drawable pixels.

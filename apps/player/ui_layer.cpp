@@ -26,9 +26,8 @@ Color shade(Color c, float f) {
                  std::clamp(c.b * f, 0.0f, 1.0f), c.a);
 }
 
-void drawTextBlock(Renderer& r, const Text& t, Vec4 rect, Vec2 screen, float scale) {
-    const TextBlock block =
-        layoutText(r.face(), t.text, std::max(4.0f, t.fontSize * scale), rect, t.alignment, screen);
+void drawTextBlock(Renderer& r, const Text& t, Vec4 rect, Vec2 screen, float size) {
+    const TextBlock block = layoutText(r.face(), t.text, size, rect, t.alignment, screen);
     for (const TextLine& l : block.lines) r.text(l.x, l.bottom, l.text, block.size, t.color);
 }
 
@@ -40,6 +39,10 @@ const Color kLight(0.93f, 0.92f, 0.89f, 1.0f);
 const Color kInk(0.16f, 0.17f, 0.2f, 1.0f);
 
 } // namespace
+
+float UiLayer::textSizeOf(const Text& t) const {
+    return std::max({4.0f, t.fontSize * scaleOf(t), layout_.minText});
+}
 
 void UiLayer::setLayout(const ScreenLayout& l, Engine& e) {
     layout_ = l;
@@ -170,7 +173,7 @@ void UiLayer::draw(Renderer& r, Engine& e) const {
                 r.frame(placed(*b), 2,
                         Color(kInk.r, kInk.g, kInk.b, b->interactable ? 0.5f : 0.2f));
             } else if (auto* t = dynamic_cast<const Text*>(u)) {
-                drawTextBlock(r, *t, placed(*t), layout_.uiSize, scaleOf(*t));
+                drawTextBlock(r, *t, placed(*t), layout_.uiSize, textSizeOf(*t));
             } else if (auto* s = dynamic_cast<const Slider*>(u)) {
                 const Vec4 rc = placed(*s);
                 const float span = s->max - s->min;

@@ -22,6 +22,7 @@ class GameObject;
 class UiElement;
 class Slider;
 class Dropdown;
+class Text;
 } // namespace qt
 
 namespace qt::player {
@@ -38,6 +39,9 @@ class UiLayer {
     Vec4 placed(const UiElement& u) const { return placement_.placed(u); }
     /// How much larger than designed an element is drawn (its panel's scale).
     float scaleOf(const UiElement& u) const { return placement_.scaleOf(u); }
+    /// The height a text's lines are set at (UI units): its panel's scale, never under the
+    /// layout's least text size.
+    float textSizeOf(const Text& t) const;
     /// Feed the pointer (UI units, origin bottom left). Returns true while the UI owns the
     /// pointer (a press that began on an element, until its release). A touch hovers only
     /// while the finger is down: once it lifts, nothing stays highlighted.

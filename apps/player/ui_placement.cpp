@@ -17,6 +17,8 @@ namespace {
 
 // Room kept between a panel and the edge of the area it is fitted in (UI units).
 constexpr float kMargin = 8.0f;
+// The least a panel fitted beside other UI keeps of the scale it has alone.
+constexpr float kBesideShare = 0.8f;
 
 bool inside(Vec4 r, Vec2 p) {
     return p.x >= r.x && p.x < r.x + r.z && p.y >= r.y && p.y < r.y + r.w;
@@ -247,6 +249,7 @@ void UiPlacement::update(const ScreenLayout& l, std::span<const Entry> shown) {
     const float safeTop = l.safe.y + l.safe.w - kMargin;
     flowStacks(items, nullptr, l.safe.y + kMargin, safeTop);
     for (Panel& p : panels_) placeBesideOrAlone(items, p);
+    stepTextsAside(items);
     for (Item& it : items) refresh(it);
     for (const Panel& p : panels_)
         flowStacks(items, p.root, std::max(l.safe.y + kMargin, p.to.y),
@@ -391,6 +394,54 @@ void UiPlacement::flowStacks(std::vector<Item>& items, const GameObject* group, 
     }
 }
 
+void UiPlacement::stepTextsAside(std::vector<Item>& items) {
+    const Vec4 safe = layout_.safe;
+    auto designed = [](const Item& it) {
+        std::optional<Vec4> r;
+        for (const UiElement* u : it.entry->elements) r = r ? unite(*r, u->rect) : u->rect;
+        return r.value_or(Vec4(0));
+    };
+    for (Item& a : items) {
+        if (a.group || a.base || setAside(*a.object) || a.parts.empty()) continue;
+        Vec4 box = a.parts[0].second;
+        for (const auto& part : a.parts) box = unite(box, part.second);
+        const Vec4 mine = designed(a);
+        // What of the other UI outside panels, kept apart from it by design, lies where it is
+        // (or would be).
+        auto conflicts = [&](Vec4 at) {
+            std::vector<Vec4> out;
+            for (const Item& b : items) {
+                if (&b == &a || b.group || setAside(*b.object)) continue;
+                for (const UiElement* u : b.entry->elements) {
+                    if (coversScreen(u->rect, layout_.reference) || overlap(u->rect, mine, 0.0f))
+                        continue;
+                    const Vec4 o = placed(*u);
+                    if (overlap(o, at, 0.5f)) out.push_back(o);
+                }
+            }
+            return out;
+        };
+        const std::vector<Vec4> in = conflicts(box);
+        if (in.empty()) continue;
+        float down = 1e30f, up = -1e30f;
+        for (const Vec4& c : in) {
+            down = std::min(down, c.y - box.w);
+            up = std::max(up, c.y + c.w);
+        }
+        std::optional<Vec4> best;
+        for (const float y : {down, up}) {
+            const Vec4 at(box.x, y, box.z, box.w);
+            if (y < safe.y - 0.01f || y + box.w > safe.y + safe.w + 0.01f) continue;
+            if (!conflicts(at).empty()) continue;
+            if (!best || std::abs(y - box.y) < std::abs(best->y - box.y)) best = at;
+        }
+        if (best)
+            moved_[a.object] = {box, *best};
+        else
+            aside_.insert(a.object);
+    }
+}
+
 void UiPlacement::placeBesideOrAlone(std::vector<Item>& items, Panel& p) {
     const ScreenLayout& l = layout_;
     const Vec4 f = p.from;
@@ -425,7 +476,9 @@ void UiPlacement::placeBesideOrAlone(std::vector<Item>& items, Panel& p) {
         const bool reaches = std::all_of(grown.begin(), grown.end(), [&](Vec4 b) {
             return b.z >= l.minTouch - 0.01f && b.w >= l.minTouch - 0.01f;
         });
-        if (reaches) {
+        // Beside, yet not shrunk much below its size alone: a sliver at the edge reads as
+        // nothing, one word a line.
+        if (reaches && beside.scale >= kBesideShare * p.scale) {
             p = beside;
             return;
         }

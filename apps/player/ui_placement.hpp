@@ -85,6 +85,9 @@ class UiPlacement {
     Panel fitPanel(Panel p, Vec4 region) const;
     void flowStacks(std::vector<Item>& items, const GameObject* group, float floor, float ceiling);
     void placeBesideOrAlone(std::vector<Item>& items, Panel& p);
+    /// Texts outside panels that a narrow window put on other UI they were designed apart from
+    /// move down or up out of its way in the safe area, or step aside where there is no room.
+    void stepTextsAside(std::vector<Item>& items);
     void refresh(Item& it) const;
 
     ScreenLayout layout_;

@@ -42,8 +42,7 @@ std::vector<UiLayer::ShownText> UiLayer::texts(Engine& e, const FontFace& face) 
             const auto* t = dynamic_cast<const Text*>(u);
             if (!t || t->text.empty() || t->color.a <= 0.01f) continue;
             const TextBlock block =
-                layoutText(face, t->text, std::max(4.0f, t->fontSize * scaleOf(*t)), placed(*t),
-                           t->alignment, layout_.uiSize);
+                layoutText(face, t->text, textSizeOf(*t), placed(*t), t->alignment, layout_.uiSize);
             if (block.lines.empty()) continue;
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
             bool cut = false;

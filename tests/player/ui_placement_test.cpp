@@ -174,8 +174,12 @@ const Window kWindows[] = {
     {"small phone upright", 320, 568, 2, Vec4(0), 44},
     {"small phone on its side", 568, 320, 2, Vec4(20, 0, 0, 0), 44},
     {"wide phone on its side", 915, 412, 2.625f, Vec4(0, 30, 0, 30), 44},
+    {"small phone 360 upright", 360, 640, 2, Vec4(0), 44},
+    {"small phone 360 on its side", 640, 360, 2, Vec4(0), 44},
     {"tablet upright", 768, 1024, 2, Vec4(0), 44},
     {"tablet on its side", 1024, 768, 2, Vec4(0), 44},
+    {"tall tablet upright", 820, 1180, 2, Vec4(0), 44},
+    {"tall tablet on its side", 1180, 820, 2, Vec4(0), 44},
     {"touch screen of the reference's shape", 1280, 720, 1, Vec4(0), 44},
     {"desktop", 1280, 720, 1, Vec4(0), 0},
 };

@@ -12,7 +12,8 @@ import {
 
 await setup(import.meta.url);
 // The menu's screens as a player walks them: the main column, each panel it opens (left by its
-// own Back or No), and a level's pause menu; with the ids each screen must offer a finger.
+// own Back; Exit on the web asks nothing, see layout_test.mjs), and a level's pause menu; with
+// the ids each screen must offer a finger.
 const mainColumn = ['NewButton', 'ContinueButton', 'ChaptersButton', 'SettingsButton',
   'AboutButton', 'ControlsButton', 'StudioButton', 'ExitButton'];
 const menuPanels = [
@@ -21,7 +22,6 @@ const menuPanels = [
   { open: 'AboutButton', back: 'AboutBack', shows: [] },
   { open: 'ControlsButton', back: 'ControlsBack', shows: ['TabTouch', 'TabParts'] },
   { open: 'StudioButton', back: 'StudioBack', shows: ['PhotoButton', 'SocialButton'] },
-  { open: 'ExitButton', back: 'NoButton', shows: ['YesButton'] },
 ];
 async function walkMenu(viewport, name, insets = [0, 0, 0, 0]) {
   const context = await browser.createBrowserContext();
