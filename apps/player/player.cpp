@@ -269,7 +269,7 @@ void App::updateLayout() {
     // Where fingers point, eyes are near a small screen: text is never set under 14 points.
     needs.minText = needs.minTouch > 0 ? kMinTextPoints * std::max(px, py) : 0.0f;
     layout_ = layoutScreen(drawW, drawH, engine_->screenSize(), needs);
-    ui_.setLayout(layout_, *engine_);
+    ui_.setLayout(layout_, *engine_, font_.get());
 }
 
 void App::feedPointer() {

@@ -70,6 +70,7 @@ std::string App::layoutJson() {
     out["texts"] = std::move(texts);
     const std::string card = transition_.cardText();
     out["card"] = card.empty() ? Json(nullptr) : Json(card);
+    out["covered"] = transition_.covering();
     GameObject* hover = ui_.hovered();
     out["hover"] = hover ? Json(hover->id) : Json(nullptr);
     // The safe area's insets (top, right, bottom, left) the layout kept to.

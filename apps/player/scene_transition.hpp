@@ -28,6 +28,8 @@ class SceneTransition {
     bool holding() const { return held_ >= 0; }
     /// The card and the fade over the whole window (UI units), after the UI.
     void draw(Renderer& r, Vec2 uiSize) const;
+    /// Is a card or a fade over the scene?
+    bool covering() const { return holding() || fadeIn_ > 0; }
     /// The card's text while it shows ("Level 1 complete"), else empty.
     std::string cardText() const;
     /// A level's name for its card: the text of its "LevelTitle" Text, else its scene name made

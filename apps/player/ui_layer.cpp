@@ -41,12 +41,20 @@ const Color kInk(0.16f, 0.17f, 0.2f, 1.0f);
 } // namespace
 
 float UiLayer::textSizeOf(const Text& t) const {
-    return std::max({4.0f, t.fontSize * scaleOf(t), layout_.minText});
+    return placement_.textSize(t);
 }
 
-void UiLayer::setLayout(const ScreenLayout& l, Engine& e) {
+void UiLayer::setLayout(const ScreenLayout& l, Engine& e, const FontFace* face) {
     layout_ = l;
-    placement_.update(l, collect(e));
+    UiPlacement::MeasureText measure;
+    if (face)
+        measure = [face](const Text& t, float size, float width) {
+            const TextBlock b = layoutText(*face, t.text, size, Vec4(0, 0, width, 0), t.alignment,
+                                           Vec2(width, 1e6f));
+            if (b.lines.size() < 2) return b.size;
+            return b.lines.front().bottom - b.lines.back().bottom + b.size;
+        };
+    placement_.update(l, collect(e), measure);
 }
 
 std::vector<UiLayer::Target> UiLayer::targets(Engine& e) const {

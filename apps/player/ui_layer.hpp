@@ -33,14 +33,13 @@ class FontFace;
 class UiLayer {
   public:
     /// The window's layout for this frame (before pointer and draw): places the UI on it
-    /// (UiPlacement).
-    void setLayout(const ScreenLayout& l, Engine& e);
+    /// (UiPlacement), with texts as tall as their lines set in `face` when one is given.
+    void setLayout(const ScreenLayout& l, Engine& e, const FontFace* face = nullptr);
     /// Where an element is on the window, in UI units.
     Vec4 placed(const UiElement& u) const { return placement_.placed(u); }
     /// How much larger than designed an element is drawn (its panel's scale).
     float scaleOf(const UiElement& u) const { return placement_.scaleOf(u); }
-    /// The height a text's lines are set at (UI units): its panel's scale, never under the
-    /// layout's least text size.
+    /// The height a text's lines are set at (UI units): UiPlacement::textSize.
     float textSizeOf(const Text& t) const;
     /// Feed the pointer (UI units, origin bottom left). Returns true while the UI owns the
     /// pointer (a press that began on an element, until its release). A touch hovers only

@@ -19,6 +19,8 @@ namespace {
 constexpr float kMargin = 8.0f;
 // The least a panel fitted beside other UI keeps of the scale it has alone.
 constexpr float kBesideShare = 0.8f;
+// The designed size of body text (reference pixels): larger text is a title or a label.
+constexpr float kBodyFontSize = 22.0f;
 
 bool inside(Vec4 r, Vec2 p) {
     return p.x >= r.x && p.x < r.x + r.z && p.y >= r.y && p.y < r.y + r.w;
@@ -190,7 +192,7 @@ void UiPlacement::refresh(Item& it) const {
     std::optional<Vec4> box;
     for (const UiElement* u : it.entry->elements) {
         const Vec4 now = placed(*u);
-        if (!spans(u->rect, layout_.reference)) it.parts.emplace_back(u->rect, now);
+        if (!spans(u->rect, layout_.reference)) it.parts.emplace_back(u->rect, textBox(*u, now));
         if (!takesPointer(u) || !handlesPointer(*it.object)) continue;
         const Vec4 was = placedInPanel(*u);
         it.base = it.base ? unite(*it.base, was) : was;
@@ -199,8 +201,27 @@ void UiPlacement::refresh(Item& it) const {
     if (box) it.box = *box;
 }
 
-void UiPlacement::update(const ScreenLayout& l, std::span<const Entry> shown) {
+Vec4 UiPlacement::textBox(const UiElement& u, Vec4 at) const {
+    const auto* t = dynamic_cast<const Text*>(&u);
+    if (!t || !measure_ || t->text.empty()) return at;
+    const float tall = measure_(*t, textSize(*t), at.z);
+    if (tall <= at.w) return at;
+    // The lines stand centred on the rect, kept on the window (as text_layout sets them).
+    const float y =
+        std::clamp(at.y + (at.w - tall) * 0.5f, 0.0f, std::max(layout_.uiSize.y - tall, 0.0f));
+    return Vec4(at.x, y, at.z, tall);
+}
+
+float UiPlacement::textSize(const Text& t) const {
+    // The least size is body text's; a title keeps its lead over body text above it.
+    const float least = layout_.minText * std::max(1.0f, t.fontSize / kBodyFontSize);
+    return std::max({4.0f, t.fontSize * scaleOf(t), least});
+}
+
+void UiPlacement::update(const ScreenLayout& l, std::span<const Entry> shown,
+                         const MeasureText& measure) {
     layout_ = l;
+    measure_ = measure;
     panels_.clear();
     panelOf_.clear();
     moved_.clear();
@@ -415,7 +436,13 @@ void UiPlacement::stepTextsAside(std::vector<Item>& items) {
                 for (const UiElement* u : b.entry->elements) {
                     if (coversScreen(u->rect, layout_.reference) || overlap(u->rect, mine, 0.0f))
                         continue;
-                    const Vec4 o = placed(*u);
+                    // A target as large as it may grow to at the end: a fingertip each way.
+                    Vec4 o = placed(*u);
+                    if (b.base) {
+                        const float gw = std::max(layout_.minTouch - o.z, 0.0f),
+                                    gh = std::max(layout_.minTouch - o.w, 0.0f);
+                        o = Vec4(o.x - gw * 0.5f, o.y - gh * 0.5f, o.z + gw, o.w + gh);
+                    }
                     if (overlap(o, at, 0.5f)) out.push_back(o);
                 }
             }

@@ -10,6 +10,7 @@
 
 #include "platform/math.hpp"
 
+#include <functional>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,6 +19,7 @@
 namespace qt {
 class Dropdown;
 class GameObject;
+class Text;
 class UiElement;
 } // namespace qt
 
@@ -49,9 +51,17 @@ std::vector<Vec4> growToReach(std::span<const Vec4> boxes, float need,
 class UiPlacement {
   public:
     using Entry = UiList::Entry;
+    /// The height (UI units) a text's lines take when set at `size` in a box `width` wide.
+    using MeasureText = std::function<float(const Text& t, float size, float width)>;
     /// Places this frame's UI (`shown`, depth first in scene order, as UiList gives it) on the
     /// window `l`. Looks at the shown UI only: its cost does not grow with the rest of the scene.
-    void update(const ScreenLayout& l, std::span<const Entry> shown);
+    /// With `measure`, a text whose lines wrap taller than its rect counts as tall as they are
+    /// (a hint that takes two lines on a narrow window keeps clear of the buttons beside it).
+    void update(const ScreenLayout& l, std::span<const Entry> shown,
+                const MeasureText& measure = {});
+    /// The height a text's lines are set at (UI units): its panel's scale, never under the
+    /// layout's least text size (raised in proportion for text designed larger than body text).
+    float textSize(const Text& t) const;
     /// Where an element is on the window, in UI units.
     Vec4 placed(const UiElement& u) const;
     /// How much larger than designed an element is drawn (its panel's scale).
@@ -82,6 +92,8 @@ class UiPlacement {
     struct Item; // an object shown this frame, with its boxes
 
     Vec4 placedInPanel(const UiElement& u) const;
+    /// A text's box `at` grown to the height of its lines; any other element's box as it is.
+    Vec4 textBox(const UiElement& u, Vec4 at) const;
     Panel fitPanel(Panel p, Vec4 region) const;
     void flowStacks(std::vector<Item>& items, const GameObject* group, float floor, float ceiling);
     void placeBesideOrAlone(std::vector<Item>& items, Panel& p);
@@ -91,6 +103,7 @@ class UiPlacement {
     void refresh(Item& it) const;
 
     ScreenLayout layout_;
+    MeasureText measure_;
     std::vector<Panel> panels_;
     std::unordered_map<const GameObject*, std::size_t> panelOf_; // member object → its panel
     // A target moved on a touch screen: its box before and after; its elements follow.

@@ -1,6 +1,6 @@
 // The UI's placement on windows of many shapes, with the bundled menu, a level's pause menu and
-// level 4's buttons: on a touch screen every target a fingertip each way, inside the safe area,
-// apart from the others and clear of an open panel, a dropdown's list on the screen, a column
+// level 4's buttons and hint: on a touch screen every target a fingertip each way, inside the safe
+// area, apart from the others and clear of an open panel, a dropdown's list on the screen, a column
 // that loses a row keeping the rest in place; on the desktop every element exactly where it was
 // designed. Then the stack rule on its own.
 #include "player/ui_placement.hpp"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -166,6 +167,12 @@ class UiPlacementTest : public ::testing::Test {
     UiPlacement placement;
 };
 
+// Lines as a font about half as wide as it is high sets them, each a line's size high.
+float roughLines(const Text& t, float size, float width) {
+    const float perLine = std::max(std::floor(width / (size * 0.5f)), 1.0f);
+    return std::ceil(float(t.text.size()) / perLine) * size;
+}
+
 const Window kWindows[] = {
     {"phone upright", 390, 844, 3, Vec4(0), 44},
     {"phone on its side", 844, 390, 3, Vec4(0), 44},
@@ -225,7 +232,20 @@ TEST_F(UiPlacementTest, EveryMenuScreenAndThePauseMenuOnWindowsOfEveryShape) {
         click("PauseButton");
         checkScreen(l, "the pause menu", {"ResumeButton", "RestartButton", "MenuButton"});
         load(2); // a pair of buttons by the bottom edge, too narrow to flow
-        checkScreen(l, "level 4", {"GrowButton", "ShrinkButton", "PauseButton"});
+        const auto buttons =
+            checkScreen(l, "level 4", {"GrowButton", "ShrinkButton", "PauseButton"});
+        // Its hint, in as many lines as a narrow window wraps it to, shows clear of them.
+        placement.update(l, list.collect(*engine), roughLines);
+        const GameObject& hint = *engine->findById("Hint");
+        EXPECT_FALSE(placement.setAside(hint));
+        const Text& text = *hint.getComponent<Text>();
+        const Vec4 at = placement.placed(text);
+        const float tall = std::max(at.w, roughLines(text, placement.textSize(text), at.z));
+        const Vec4 lines(at.x, std::max(at.y + (at.w - tall) * 0.5f, 0.0f), at.z, tall);
+        EXPECT_TRUE(within(lines, l.safe)) << show(lines);
+        for (const auto& [id, box] : targets())
+            EXPECT_FALSE(overlaps(lines, box, 0.5f))
+                << id << " at " << show(box) << ", the hint at " << show(lines);
     }
 }
 

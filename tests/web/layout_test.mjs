@@ -63,11 +63,11 @@ function faultsOf({ window: [W, H], safe: [sx, sy, sw, sh], targets, texts }) {
   return faults;
 }
 
-async function checkHere(page, shape, what) {
+async function checkHere(page, shape, what, { picture = true } = {}) {
   await nextFrames(page);
   const layout = await layoutOf(page);
   const faults = faultsOf(layout);
-  await shot(page, `layout-${shape.name}-${what}`);
+  if (picture) await shot(page, `layout-${shape.name}-${what}`);
   const sizes = layout.texts.map((t) => t.size);
   console.log(`  ${shape.name} ${what}: ${layout.targets.length} targets, ${layout.texts.length} texts` +
     (sizes.length ? `, text ${Math.min(...sizes).toFixed(1)}-${Math.max(...sizes).toFixed(1)} CSS px` : ''));
@@ -81,24 +81,39 @@ const panels = [
 ];
 const tabs = ['TabKeys', 'TabParts', 'TabTouch'];
 
-// Progress as far as the third level, so that every chapter button leads somewhere.
+// Every chapter open, and level 3 saved (build index 4): Continue leads to it.
 async function unlockAll(page) {
   await page.evaluate(() => new Promise((res) => {
-    FS.writeFile('/data/settings.json', JSON.stringify({ levelReached: 3 }));
+    FS.writeFile('/data/settings.json', JSON.stringify({ levelReached: 4, Save: 4 }));
     FS.syncfs(false, () => res());
   }));
+}
+
+// A level as it first shows, then its pause menu; back to the main menu from there.
+async function checkLevel(page, shape, scene) {
+  await waitScene(page, scene, 10000);
+  await waitFor('the fade into the level to end', async () => !(await layoutOf(page)).covered, 10000);
+  await pause(300);
+  const faults = await checkHere(page, shape, scene);
+  await tap(page, 'PauseButton');
+  faults.push(...await checkHere(page, shape, `${scene}-pause`));
+  await tap(page, 'MenuButton');
+  await waitScene(page, 'menu', 10000);
+  await pause(300);
+  return faults;
 }
 
 const browser = await launch();
 for (const shape of shapes) {
   await check(`${shape.name}: every menu screen, panel, the pause menu and the levels keep the layout rules`, async () => {
     const context = await browser.createBrowserContext();
+    const faults = [];
     try {
       const page = await openPage(context, shape);
       await bootToMenu(page);
       await unlockAll(page);
       await bootToMenu(page);
-      const faults = await checkHere(page, shape, 'menu');
+      faults.push(...await checkHere(page, shape, 'menu'));
       for (const [open, back] of panels) {
         await tap(page, open);
         faults.push(...await checkHere(page, shape, open));
@@ -116,23 +131,33 @@ for (const shape of shapes) {
         }
         await tap(page, back);
       }
-      for (const [chapter, scene] of [['Ch1', 'level_1'], ['Ch2', 'level_2'], ['Ch3', 'level_3']]) {
-        await tap(page, 'ChaptersButton');
-        await tap(page, chapter);
-        await waitScene(page, scene, 10000);
-        await pause(600);
-        faults.push(...await checkHere(page, shape, scene));
-        await tap(page, 'PauseButton');
-        faults.push(...await checkHere(page, shape, `${scene}-pause`));
-        await tap(page, 'MenuButton');
-        await waitScene(page, 'menu', 10000);
-        await pause(300);
-      }
-      for (const f of faults) console.log(`  fault: ${f}`);
-      if (faults.length) throw new Error(`${faults.length} layout faults on ${shape.name} (listed above)`);
+      // Level 3 (buttons beside its hint) by Continue, before level 1 saves its own start;
+      // level 1 from its chapter; chapter 2's card, and from its Continue, level 4 (its Up and
+      // Down buttons).
+      await tap(page, 'ContinueButton');
+      faults.push(...await checkLevel(page, shape, 'level_3'));
+      await tap(page, 'ChaptersButton');
+      await tap(page, 'Ch1');
+      faults.push(...await checkLevel(page, shape, 'level_1'));
+      await tap(page, 'ChaptersButton');
+      await tap(page, 'Ch2');
+      await waitScene(page, 'chapter_2', 10000);
+      await waitFor('the card\'s title, the fade over', async () => {
+        const { texts, covered } = await layoutOf(page);
+        return !covered && texts.some((t) => t.id === 'ChapterTitle');
+      }, 10000);
+      faults.push(...await checkHere(page, shape, 'chapter_2'));
+      // Once Continue shows, the shot is wide: the emblem small on the sky, no picture to judge.
+      await waitFor('the card\'s Continue', async () =>
+        (await layoutOf(page)).targets.some((t) => t.id === 'ContinueButton'), 10000);
+      faults.push(...await checkHere(page, shape, 'chapter_2-continue', { picture: false }));
+      await tap(page, 'ContinueButton');
+      faults.push(...await checkLevel(page, shape, 'level_4'));
     } finally {
+      for (const f of faults) console.log(`  fault: ${f}`);
       await context.close();
     }
+    if (faults.length) throw new Error(`${faults.length} layout faults on ${shape.name} (listed above)`);
   });
 }
 
@@ -141,8 +166,7 @@ await check('a tapped button loses its highlight once the finger is up', async (
   try {
     const page = await openPage(context, shapes[0]);
     await bootToMenu(page);
-    await tap(page, 'ControlsButton');
-    for (const t of tabs) {
+    for (const t of ['ControlsButton', ...tabs, 'ControlsBack', 'ChaptersButton', 'ChapterBack']) {
       await tap(page, t);
       await pause(100);
       const { hover } = await layoutOf(page);
