@@ -8,6 +8,7 @@
 #include "player/platform.hpp"
 #include "player/png_writer.hpp"
 #include "player/reload_banner.hpp"
+#include "player/touch_marks_draw.hpp"
 #include "script_check.hpp"
 
 #include "content/registry.hpp"
@@ -154,6 +155,7 @@ void App::boot() {
     output_.attach(*engine_, loader_, [this] {
         ui_.reset();
         particles_.clear();
+        marks_.clear();
         if (watcher_) watcher_->follow(*engine_);
         levelFramed_ = false;
     });
@@ -301,6 +303,7 @@ void App::frame(float dt) {
     engine_->step(dt);
     output_.printLogs();
     particles_.update(*engine_, engine_->time().deltaTime, qualityShare(*engine_));
+    marks_.update(*engine_, engine_->time().deltaTime, engine_->input().pointerHeld());
     if (const std::uint64_t w = engine_->settings().writes(); w != settingsWrites_) {
         settingsWrites_ = w;
         platform::settingsFlushed();
@@ -319,7 +322,11 @@ void App::render() {
         const Mat4 viewProjection = cameraViewProjection(*cam, screen);
         r.drawScene(*engine_, *cam, viewProjection);
         r.begin3D(viewProjection);
+        drawTapMarks(r, marks_, *cam);
         particles_.draw(r, *cam);
+        r.flush();
+        r.begin3D(viewProjection, false);
+        drawDragRings(r, marks_, *cam);
         r.flush();
         if (debug_) {
             engine_->drawDebug();

@@ -5,6 +5,7 @@
 #include "player/debug_overlay.hpp"
 #include "player/effects.hpp"
 #include "player/frame/frame_times.hpp"
+#include "player/frame/touch_marks.hpp"
 #include "player/gl_renderer.hpp"
 #include "player/player.hpp"
 #include "player/recorder.hpp"
@@ -69,7 +70,8 @@ class App final : public runner::ScriptHost {
     std::optional<Vec2> windowPointOf(const std::string& id);
     /// The layout as the window shows it, in window points (origin top left), as JSON: the
     /// window's size, the level's box, the safe area, every touch target's box and every
-    /// visible text's box and size. For the web page's browser test.
+    /// visible text's box and size, whether a card or fade covers the scene, and the touch marks
+    /// shown in the world. For the web page's browser test.
     std::string layoutJson();
     /// The window point of a reference screen pixel (origin bottom left).
     Vec2 windowPointOfScreen(Vec2 screenPixel) const;
@@ -107,6 +109,7 @@ class App final : public runner::ScriptHost {
     std::optional<Vec4> levelBox_; // the level on the reference screen, framed by the layout
     bool levelFramed_ = false;     // levelBox_ is this scene's
     Particles particles_;
+    TouchMarks marks_;
     SceneTransition transition_; // the card and fades between scenes (interactive play)
     FrameTimes frameTimes_;      // the F1 readout's last seconds
     FrameClock frameClock_;

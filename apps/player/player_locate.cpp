@@ -71,6 +71,11 @@ std::string App::layoutJson() {
     const std::string card = transition_.cardText();
     out["card"] = card.empty() ? Json(nullptr) : Json(card);
     out["covered"] = transition_.covering();
+    // The touch marks in the world: each tap marker (its form) and how many drag rings show.
+    Json taps = Json::array();
+    for (const TouchMarks::Tap& t : marks_.taps())
+        taps.push_back(Json::object({{"no", t.unreachable}, {"glow", t.glow}}));
+    out["marks"] = Json::object({{"taps", std::move(taps)}, {"rings", int(marks_.rings().size())}});
     GameObject* hover = ui_.hovered();
     out["hover"] = hover ? Json(hover->id) : Json(nullptr);
     // The safe area's insets (top, right, bottom, left) the layout kept to.

@@ -1,6 +1,7 @@
 // Draw lists kept between frames: the layout walk, the per-frame check of each renderer against
 // what its slot holds, and the see-through sort.
 #include "player/frame/draw_list.hpp"
+#include "player/frame/touch_marks.hpp"
 
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
@@ -44,6 +45,7 @@ int DrawList::meshIndex(const std::string& name) const {
 }
 
 void DrawList::collect(const Transform& root) {
+    static const std::vector<std::unique_ptr<Component>> noComponents;
     // Depth first in child order without recursion (a hostile level may nest deeply): the order
     // the scene lists its objects, which is the order meshes of one kind are drawn in.
     stack_.clear();
@@ -51,7 +53,8 @@ void DrawList::collect(const Transform& root) {
     while (!stack_.empty()) {
         const Transform* t = stack_.back();
         stack_.pop_back();
-        for (const auto& c : t->gameObject().components())
+        const bool apart = std::find(apart_.begin(), apart_.end(), t) != apart_.end();
+        for (const auto& c : apart ? noComponents : t->gameObject().components())
             if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
                 Item it{};
                 it.renderer = r;
@@ -69,6 +72,7 @@ void DrawList::layout(Engine& e) {
     ++layouts_;
     items_.clear();
     seeThrough_.clear();
+    apart_ = tapMarkerObjects(e);
     for (const Transform* root : e.roots()) collect(*root);
     for (Batch& b : batches_) {
         b.instances.clear();

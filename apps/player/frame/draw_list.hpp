@@ -4,7 +4,8 @@
 // the engine's DrawChanges names (moved, shown or hidden, recoloured), so a frame in which
 // nothing changed costs nothing per mesh, and tells the GL side which range to upload.
 // See-through meshes are kept apart, to be sorted far to near for the camera. Nothing allocates
-// once the lists have their size; they are laid out again only when components come or go.
+// once the lists have their size; they are laid out again only when components come or go. The
+// tap markers are left out: TouchMarks says how the player draws them.
 #pragma once
 
 #include "platform/math.hpp"
@@ -93,6 +94,8 @@ class DrawList {
     std::vector<std::size_t> seeThrough_; // items drawn see-through, in scene order
     std::vector<Transparent> sorted_;
     std::vector<const Transform*> chain_, stack_; // scratch, kept between frames
+    // Objects whose meshes the player draws its own way (the tap markers): left out.
+    std::vector<const Transform*> apart_;
     const Transform* lastParent_ = nullptr; // the parent whose world matrix was worked out last
     Mat4 lastParentWorld_{1.0f};
     std::uint64_t componentChanges_ = ~std::uint64_t(0);
