@@ -218,7 +218,9 @@ await check('finishing a level shows its name and "complete" before the next lev
     await playLevel1(page, 'layout-card');
     watching = false;
     await watch;
-    if (!cards.has('Level 1 complete')) throw new Error(`cards shown: ${[...cards].join(', ') || 'none'}`);
+    // The card names the level by its title ("1  First steps").
+    if (![...cards].some((c) => /First steps/.test(c) && /complete$/.test(c)))
+      throw new Error(`cards shown: ${[...cards].join(', ') || 'none'}`);
   } finally {
     await context.close();
   }
