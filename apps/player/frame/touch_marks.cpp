@@ -80,29 +80,45 @@ void TouchMarks::update(Engine& e, float dt, bool held) {
                          s.unreachable});
     }
 
+    // What can be dragged is looked for once a press, not every frame it is held (a slider
+    // handle is found among all the scene's components); its place is read every frame.
+    if (held && held_ <= 0) findDraggable(e);
     held_ = std::clamp(held_ + (held ? dt : -dt) / kRingFade, 0.0f, 1.0f);
-    if (held_ > 0) {
-        auto turning = [&](const std::vector<Ref<GameObject>>& pivots, bool aboutUp) {
-            for (const Ref<GameObject>& p : pivots)
-                if (const GameObject* o = p.get(); o && o->activeInHierarchy()) {
-                    const Transform& t = o->transform();
-                    const Vec3 axis = glm::normalize(aboutUp ? t.up() : t.forward());
-                    rings_.push_back({t.position(), axis, reachAround(t, axis), held_, false});
-                }
-        };
+    if (held_ <= 0) draggable_.clear();
+    for (const Draggable& d : draggable_) {
+        const Behaviour* owner = d.owner.get();
+        const GameObject* part = d.part.get();
         // A rotator resting while she walks turns nothing: no ring says it would.
-        for (rotar* r : e.findObjectsOfType<rotar>())
-            if (r->enabled) turning(r->piv, true);
-        for (siderotate* r : e.findObjectsOfType<siderotate>())
-            if (r->enabled) turning(r->piv, false);
-        for (SliderHandle* h : e.findObjectsOfType<SliderHandle>())
-            if (h->enabled)
-                rings_.push_back({h->transform().position(), Vec3(0), kRingRoom, held_, true});
+        if (!owner || !owner->enabled || !part || !part->activeInHierarchy()) continue;
+        const Transform& t = part->transform();
+        const Vec3 axis = d.slides    ? Vec3(0)
+                          : d.aboutUp ? glm::normalize(t.up())
+                                      : glm::normalize(t.forward());
+        rings_.push_back({t.position(), axis, d.radius, held_, d.slides});
     }
     changed_ = hadAny || !taps_.empty() || !rings_.empty();
 }
 
+void TouchMarks::findDraggable(Engine& e) {
+    draggable_.clear();
+    auto turning = [&](Behaviour& owner, const std::vector<Ref<GameObject>>& pivots, bool aboutUp) {
+        for (const Ref<GameObject>& p : pivots)
+            if (GameObject* o = p.get()) {
+                const Transform& t = o->transform();
+                const Vec3 axis = glm::normalize(aboutUp ? t.up() : t.forward());
+                draggable_.push_back({Ref<Behaviour>(&owner), Ref<GameObject>(o),
+                                      reachAround(t, axis), aboutUp, false});
+            }
+    };
+    for (rotar* r : e.findObjectsOfType<rotar>()) turning(*r, r->piv, true);
+    for (siderotate* r : e.findObjectsOfType<siderotate>()) turning(*r, r->piv, false);
+    for (SliderHandle* h : e.findObjectsOfType<SliderHandle>())
+        draggable_.push_back(
+            {Ref<Behaviour>(h), Ref<GameObject>(&h->gameObject()), kRingRoom, false, true});
+}
+
 void TouchMarks::clear() {
+    draggable_.clear();
     seen_.clear();
     taps_.clear();
     rings_.clear();

@@ -5,13 +5,16 @@
 #pragma once
 
 #include "platform/math.hpp"
+#include "platform/ref.hpp"
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
 namespace qt {
+class Behaviour;
 class Engine;
+class GameObject;
 class Transform;
 } // namespace qt
 
@@ -53,7 +56,17 @@ class TouchMarks {
         float alpha = 0;
         bool unreachable = false;
     };
+    // A part a drag moves, found when a press begins: what drags it, and its ring's size.
+    struct Draggable {
+        Ref<Behaviour> owner;
+        Ref<GameObject> part;
+        float radius;
+        bool aboutUp, slides;
+    };
+    void findDraggable(Engine& e);
+
     std::map<std::uint64_t, Seen> seen_; // by the controller's handle
+    std::vector<Draggable> draggable_;
     std::vector<Tap> taps_;
     std::vector<Ring> rings_;
     float held_ = 0; // how far the rings have faded in
