@@ -1,7 +1,7 @@
 // Findings: their place in the file and how they print.
 #include "check_findings.hpp"
 
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -9,7 +9,7 @@
 #include "navigation/walkable.hpp"
 #include "platform/closest_names.hpp"
 #include "platform/physics.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include <set>
 
@@ -148,7 +148,7 @@ void checkTags(const Engine& e, Findings& out) {
             if (info->name == "camswitch") check(*comp, "camswitch", "Playerr");
             for (const auto& [type, field] : tagFields()) {
                 if (info->name != type || !info->constSelf) continue;
-                const Json v = info->dump(info->constSelf(comp.get())).value(field, Json());
+                const Json v = dumpObject(*info, info->constSelf(comp.get())).value(field, Json());
                 if (v.is_string()) check(*comp, info->name + "." + field, v.get<std::string>());
             }
         }

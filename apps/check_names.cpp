@@ -8,7 +8,7 @@
 #include "platform/animation_controller.hpp"
 #include "platform/audio.hpp"
 #include "platform/closest_names.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 #include "platform/render.hpp"
 
 #include <algorithm>
@@ -213,7 +213,7 @@ void checkNames(const Engine& e, const SceneSetup& setup, Findings& out) {
         for (const auto& comp : o->components()) {
             const TypeInfo* info = comp->typeInfo();
             if (!info || !info->constSelf) continue;
-            const Json fields = info->dump(info->constSelf(comp.get()));
+            const Json fields = dumpObject(*info, info->constSelf(comp.get()));
             for (const ParameterUse& use : parameterUses())
                 if (info->name == use.type) checkAnimatorUse(e, *comp, use, fields, out);
             checkBindings(e, setup, *comp, fields, out);

@@ -109,7 +109,7 @@ void writeField(Engine& engine, GameObject& o, const std::string& path, const Js
     // a list whose third entry is bad leaves the component as it was.
     const std::unique_ptr<Component> scratch = info->create();
     InspectorContext ctx(engine, path);
-    f->load(info->self(scratch.get()), value, ctx);
+    loadField(*f, info->self(scratch.get()), value, ctx);
     f->copy(info->self(scratch.get()), info->self(c));
 }
 

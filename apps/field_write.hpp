@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/engine.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include <string>
 

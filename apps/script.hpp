@@ -2,7 +2,7 @@
 // front (unknown command, bad number, malformed value) so a bad script fails before it runs.
 #pragma once
 
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include <cstddef>
 #include <optional>

@@ -7,7 +7,7 @@
 #include "navigation/path_condition.hpp"
 #include "platform/animation_controller.hpp"
 #include "platform/physics.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include <array>
 #include <cmath>
@@ -78,7 +78,7 @@ std::string goalOf(const Engine& e, const GameObject& o) {
         if (!info || !info->constSelf) continue;
         for (const auto& [type, animField, nameField] : triggerSetters()) {
             if (info->name != type) continue;
-            const Json fields = info->dump(info->constSelf(c.get()));
+            const Json fields = dumpObject(*info, info->constSelf(c.get()));
             const Json ref = fields.value(animField, Json());
             const Json name = fields.value(nameField, Json());
             if (!ref.is_string() || !name.is_string()) continue;

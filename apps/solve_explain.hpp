@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/engine.hpp"
+#include "platform/json_decl.hpp"
 
 #include <set>
 #include <string>

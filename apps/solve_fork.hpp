@@ -3,7 +3,7 @@
 // result comes back as JSON through a pipe.
 #pragma once
 
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include <functional>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "navigation/player_controller.hpp"
 #include "platform/animation_controller.hpp"
 #include "platform/animator.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include <cmath>
 #include <ostream>
@@ -251,7 +251,8 @@ std::map<std::string, std::string> World::fieldValues() const {
             const void* self = info->constSelf(c.get());
             for (const FieldInfo& f : info->fields)
                 if (!memoryField(info->name, f))
-                    out[objectKey(*o) + " " + info->name + "." + f.name] = f.dump(self).dump();
+                    out[objectKey(*o) + " " + info->name + "." + f.name] =
+                        dumpField(f, self).dump();
         }
     return out;
 }
@@ -304,7 +305,7 @@ Fingerprint World::fingerprint() const {
             for (const FieldInfo& f : info->fields) {
                 if (memoryField(info->name, f)) continue;
                 fields.text(f.name);
-                fields.json(f.dump(self));
+                fields.json(dumpField(f, self));
             }
         }
         fp.fields.push_back(fields.h);

@@ -129,7 +129,7 @@ Json componentJson(const Component& c) {
     j["type"] = std::string(c.typeName());
     j["enabled"] = c.enabled;
     if (info && info->constSelf) {
-        Json body = info->dump(info->constSelf(&c));
+        Json body = dumpObject(*info, info->constSelf(&c));
         for (auto it = body.begin(); it != body.end(); ++it) j[it.key()] = it.value();
     }
     return j;
@@ -154,7 +154,7 @@ Vec3 aimPoint(const GameObject& o) {
         const TypeInfo* info = c->typeInfo();
         if (!info || !info->constSelf) continue;
         if (const PropertyInfo* p = info->findProperty("walkPoint")) {
-            const Json v = p->get(info->constSelf(c.get()));
+            const Json v = readProperty(*p, info->constSelf(c.get()));
             return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
         }
     }

@@ -3,7 +3,7 @@
 #include "types_command.hpp"
 
 #include "content/registry.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include <ostream>
 #include <string>
@@ -55,7 +55,7 @@ std::vector<Entry> entries() {
     std::vector<Entry> out;
     for (const std::string& name : TypeRegistry::global().names()) {
         const TypeInfo* info = TypeRegistry::global().find(name);
-        out.push_back({info, info->defaults ? info->defaults() : Json::object()});
+        out.push_back({info, defaultsOf(*info)});
     }
     return out;
 }

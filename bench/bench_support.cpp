@@ -3,7 +3,7 @@
 
 #include "content/registry.hpp"
 #include "content/scene_file.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include <malloc.h>
 #include <unistd.h>

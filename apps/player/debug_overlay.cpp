@@ -5,7 +5,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/pointer.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +101,7 @@ void drawFieldPanel(Renderer& r, Engine& e, Vec2 pointer) {
         for (const auto& c : o.components()) {
             const TypeInfo* info = c->typeInfo();
             if (!info || !info->constSelf) continue;
-            Json j = info->dump(info->constSelf(c.get()));
+            Json j = dumpObject(*info, info->constSelf(c.get()));
             j["enabled"] = c->enabled;
             for (auto& l : wrap(r.face(), info->name + " " + j.dump(), size, width))
                 lines.push_back(l);

@@ -6,7 +6,7 @@
 #include "tap_aim.hpp"
 
 #include "platform/camera.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 #include "platform/ui.hpp"
 
 namespace qt::player {

@@ -2,7 +2,7 @@
 #include "player/recorder.hpp"
 
 #include "navigation/player_controller.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include "content/json_text.hpp"
 

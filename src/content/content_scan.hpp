@@ -5,6 +5,7 @@
 #pragma once
 
 #include "content/json_shape.hpp"
+#include "platform/json_decl.hpp"
 #include "platform/reflect_decl.hpp"
 
 #include <nlohmann/json.hpp>

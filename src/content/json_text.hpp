@@ -2,7 +2,7 @@
 // deeper than a scene can need is refused before it costs anything.
 #pragma once
 
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include <filesystem>
 #include <stdexcept>

@@ -162,14 +162,14 @@ void SceneBuilder::loadFieldsNow(std::vector<LateField>& late) {
                 Json::to_cbor(it.value(), scratch_);
                 late.push_back(LateField{self, f, {scratch_.begin(), scratch_.end()}});
             } else
-                f->load(self, it.value(), ctx_);
+                loadField(*f, self, it.value(), ctx_);
         }
     }
     pending_.clear();
 }
 
 void loadLate(const LateField& f, SceneContext& ctx) {
-    f.field->load(f.self, Json::from_cbor(f.value), ctx);
+    loadField(*f.field, f.self, Json::from_cbor(f.value), ctx);
 }
 
 void loadMaterials(SceneContext& ctx, const Json& j) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/math.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include <string>
 #include <vector>

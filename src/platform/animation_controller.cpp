@@ -165,13 +165,27 @@ std::shared_ptr<const AnimationGraph> loadAnimationGraph(const Json& j, LoadCont
     return g;
 }
 
-void FieldCodec<std::shared_ptr<AnimationController>>::load(std::shared_ptr<AnimationController>& v,
-                                                            const Json& j, LoadContext& c) {
+namespace {
+using ControllerPtr = std::shared_ptr<AnimationController>;
+
+void loadController(ControllerPtr& v, const Json& j, LoadContext& c) {
     if (j.is_null()) {
         v.reset();
         return;
     }
     v = std::make_shared<StateMachineController>(loadAnimationGraph(j, c));
+}
+
+Json dumpController(const ControllerPtr& v) {
+    const auto* machine = dynamic_cast<const StateMachineController*>(v.get());
+    return machine ? machine->describe() : Json(nullptr);
+}
+} // namespace
+
+const ValueKind& KindOf<ControllerPtr>::kind() {
+    static const ValueKind k =
+        customKind<ControllerPtr, loadController, dumpController>("animation controller");
+    return k;
 }
 
 // ---- Running ------------------------------------------------------------------------------------

@@ -105,7 +105,8 @@ class StateMachineController final : public AnimationController {
     std::string stateName() const override;
     double stateTime() const override { return time_; }
     bool play(Animator& a, const std::string& state) override;
-    Json describe() const override;
+    /// The graph as the scene file gives it (what inspect shows).
+    Json describe() const;
 
     const AnimationGraph& graph() const { return *graph_; }
 
@@ -128,12 +129,8 @@ class StateMachineController final : public AnimationController {
     std::set<std::string> reportedPaths_;
 };
 
-template <> struct FieldCodec<std::shared_ptr<AnimationController>> {
-    static std::string typeName() { return "animation controller"; }
-    static void load(std::shared_ptr<AnimationController>& v, const Json& j, LoadContext& c);
-    static Json dump(const std::shared_ptr<AnimationController>& v) {
-        return v ? v->describe() : Json(nullptr);
-    }
+template <> struct KindOf<std::shared_ptr<AnimationController>> {
+    static const ValueKind& kind(); // "animation controller"
 };
 
 } // namespace qt

@@ -5,7 +5,7 @@
 #include "platform/animation_controller.hpp"
 #include "platform/engine.hpp"
 #include "platform/handle.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 namespace qt {
 

@@ -30,7 +30,6 @@ class AnimationController {
     /// Enter `state` at its start now; false when the controller has no such state.
     virtual bool play(Animator& a, const std::string& state) = 0;
     /// A short summary for inspect.
-    virtual Json describe() const = 0;
 };
 
 class Animator final : public Component {

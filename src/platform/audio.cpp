@@ -2,7 +2,7 @@
 #include "platform/audio.hpp"
 
 #include "platform/engine.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 namespace qt {
 
@@ -98,8 +98,10 @@ void AudioMixer::reflect(TypeBuilder<AudioMixer>& t) {
     t.field(QT_FIELD(params));
 }
 
-void FieldCodec<std::map<std::string, float>>::load(std::map<std::string, float>& v, const Json& j,
-                                                    LoadContext& c) {
+namespace {
+using NamedNumbers = std::map<std::string, float>;
+
+void loadNamedNumbers(NamedNumbers& v, const Json& j, LoadContext& c) {
     if (!j.is_object()) c.fail("an object of named numbers {\"volume\": 0}", j);
     std::map<std::string, float> out;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -109,10 +111,17 @@ void FieldCodec<std::map<std::string, float>>::load(std::map<std::string, float>
     v = std::move(out);
 }
 
-Json FieldCodec<std::map<std::string, float>>::dump(const std::map<std::string, float>& v) {
+Json dumpNamedNumbers(const NamedNumbers& v) {
     Json j = Json::object();
     for (const auto& [k, x] : v) j[k] = floatJson(x);
     return j;
+}
+} // namespace
+
+const ValueKind& KindOf<NamedNumbers>::kind() {
+    static const ValueKind k =
+        customKind<NamedNumbers, loadNamedNumbers, dumpNamedNumbers>("named numbers");
+    return k;
 }
 
 } // namespace qt

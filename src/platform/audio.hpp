@@ -60,10 +60,8 @@ class AudioSource final : public Component {
 /// its volume, pitch and the master volume.
 void audioPhase(Engine& engine);
 
-template <> struct FieldCodec<std::map<std::string, float>> {
-    static std::string typeName() { return "named numbers"; }
-    static void load(std::map<std::string, float>& v, const Json& j, LoadContext& c);
-    static Json dump(const std::map<std::string, float>& v);
+template <> struct KindOf<std::map<std::string, float>> {
+    static const ValueKind& kind(); // "named numbers"
 };
 
 /// A scene's handle on the run's one mixer (AppServices::mixer): reads and writes go there, so a

@@ -5,20 +5,18 @@
 // remapped), the runner's inspect/expect, UI events, animation events and scheduled calls by name.
 // A type declares itself with QT_COMPONENT(T) or QT_RECORD(T) in its class (reflect_decl.hpp) and a
 // static `reflect(TypeBuilder<T>&)` whose body, with QT_TYPE_INFO(T) for a component, lives in the
-// type's .cpp; field codecs below turn each C++ field type into JSON and back.
+// type's .cpp. A field's entry says what its value is (its ValueKind: a number, a list of records,
+// a reference to a type, ...) and where it sits in an instance; reading and writing values as JSON
+// is the codec's (platform/reflect_json.hpp), so a table compiles without the JSON library.
 #pragma once
 
-#include "platform/closest_names.hpp"
 #include "platform/game_object.hpp"
-#include "platform/material.hpp"
 #include "platform/math.hpp"
 #include "platform/ref.hpp"
 #include "platform/reflect_decl.hpp"
 
-#include <nlohmann/json.hpp>
-
+#include <cstddef>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,51 +26,95 @@
 
 namespace qt {
 
-/// A float as JSON, printed in its shortest exact form (0.1f prints as 0.1).
-Json floatJson(float f);
-
-/// What loading needs from the scene being built: id look-up, materials and error reporting with
-/// the JSON path of the value at hand.
-class LoadContext {
-  public:
-    virtual ~LoadContext() = default;
-    /// The object with scene-file id `id` (without '@'), or nullptr.
-    virtual GameObject* resolveId(std::string_view id) = 0;
-    /// The ids `resolveId` knows, for a message's "did you mean" (none where that is not cheap).
-    virtual std::vector<std::string> idsForHint() const { return {}; }
-    /// The scene material named `name`, or nullptr.
-    virtual const Material* material(std::string_view name) const = 0;
-    /// Throws the load error: JSON path, what was expected, what was found.
-    [[noreturn]] virtual void fail(const std::string& expected, const Json& found) = 0;
-    [[noreturn]] virtual void failMessage(const std::string& message) = 0;
-    virtual void push(std::string segment) = 0;
-    virtual void pop() = 0;
-};
-
-/// RAII step into a JSON path segment ("speed", "3").
-struct PathStep {
-    PathStep(LoadContext& c, std::string segment) : ctx(c) { ctx.push(std::move(segment)); }
-    ~PathStep() { ctx.pop(); }
-    LoadContext& ctx;
-};
-
-/// Fails on the first key of object `j` that is not in `allowed`, at that key's path:
-/// `unknown key "k" of WHAT (allowed, ...)`. Precondition: `j` is an object.
-void rejectUnknownKeys(const Json& j, LoadContext& c,
-                       std::initializer_list<std::string_view> allowed, const char* what);
-
 using RefVisitor = std::function<void(Handle&)>;
+
+/// What a value is, as far as reading, writing and printing it go.
+enum class ValueShape {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Event,
+    Ref,
+    List,
+    Record,
+    Custom
+};
+
+/// One kind of field value: its shape and what the codec needs to reach inside it without knowing
+/// its C++ type. One per C++ type (valueKind<V>()), made on first use.
+struct ValueKind {
+    ValueShape shape = ValueShape::Custom;
+    std::string name; // in messages: "float", "list of WalkPath", "reference to Walkable"
+
+    // Ref: what the reference points at, and how to set and read it through an object.
+    enum class RefTo { Object, Transform, Component };
+    RefTo refTo = RefTo::Object;
+    std::string refType;                                       // the target's type name
+    void (*refReset)(void* ref) = nullptr;                     // empty it
+    bool (*refAssign)(void* ref, GameObject& to) = nullptr;    // false: `to` has no such component
+    const GameObject* (*refObject)(const void* ref) = nullptr; // nullptr when empty
+
+    // List: the element's kind and the list's elements.
+    const ValueKind* element = nullptr;
+    std::size_t (*size)(const void* list) = nullptr;
+    const void* (*at)(const void* list, std::size_t i) = nullptr;
+    void* (*atMutable)(void* list, std::size_t i) = nullptr;
+
+    // Record: its table.
+    const TypeInfo& (*record)() = nullptr;
+
+    // List and Record: a value is read into a fresh one (a list of `n` defaults, a default record)
+    // and moved in only once whole, so a fault leaves the old value.
+    void* (*stage)(std::size_t n) = nullptr;
+    void (*commit)(void* value, void* staged) = nullptr; // moves `staged` in and frees it
+    void (*discard)(void* staged) = nullptr;
+
+    // Custom: the kind's own codec. `json` is a `const Json*` (load) or a `Json*` (dump): the
+    // codec's type, kept out of this header.
+    void (*load)(void* value, const void* json, LoadContext& c) = nullptr;
+    void (*dump)(const void* value, void* json) = nullptr;
+};
+
+/// The kind of a C++ field type. Specialised below for the basic kinds, references, lists and
+/// records; a type with a codec of its own declares `static const ValueKind& kind();` in a
+/// specialisation next to it and defines it with its codec (platform/reflect_json.hpp).
+template <class V> const ValueKind& valueKind() {
+    return KindOf<V>::kind();
+}
+
+#define QT_BASIC_KIND(V)                                                                           \
+    template <> struct KindOf<V> { static const ValueKind& kind(); };
+QT_BASIC_KIND(bool)
+QT_BASIC_KIND(int)
+QT_BASIC_KIND(float)
+QT_BASIC_KIND(std::string)
+QT_BASIC_KIND(Vec2)
+QT_BASIC_KIND(Vec3)
+QT_BASIC_KIND(Vec4)
+QT_BASIC_KIND(Quat)
+QT_BASIC_KIND(Event)
+#undef QT_BASIC_KIND
 
 struct FieldInfo {
     std::string name;
     std::string description; // one line for designers: `types`, the type reference, the inspector
     std::string typeName;    // for messages: "float", "list of WalkPath", "reference to Walkable"
-    std::function<void(void* self, const Json&, LoadContext&)> load;
-    std::function<Json(const void* self)> dump;
+    const ValueKind* kind = nullptr;
+    /// The field's value inside an instance (a pointer to the instance's table type).
+    std::function<void*(void* self)> value;
+    /// The type's fieldsWritten() (colliders re-sync), for types that cache what fields give.
+    void (*written)(void* self) = nullptr;
     std::function<void(const void* src, void* dst)> copy;
     std::function<void(void* self, const RefVisitor&)> visitRefs;
     /// If `addr` is the address of a reference inside this field, the sub-path ("[2].target").
     std::function<bool(const void* self, const void* addr, std::string& sub)> locate;
+
+    const void* valueIn(const void* self) const { return value(const_cast<void*>(self)); }
 };
 
 struct ActionInfo {
@@ -84,7 +126,9 @@ struct ActionInfo {
 
 struct PropertyInfo {
     std::string name;
-    std::function<Json(const void* self)> get;
+    const ValueKind* kind = nullptr;
+    /// Works the value out on `self` and hands it to `use` (valid during the call only).
+    std::function<void(const void* self, const std::function<void(const void* value)>& use)> read;
     std::string description;
 };
 
@@ -102,15 +146,14 @@ struct TypeInfo {
     /// Components only: the instance pointer that field and action functions expect.
     std::function<void*(Component*)> self;
     std::function<const void*(const Component*)> constSelf;
-    /// Each field's value on a fresh instance, by field name (the type reference prints them).
-    std::function<Json()> defaults;
+    /// Hands a fresh instance (every field at its default) to `use`; empty for types that cannot
+    /// be made alone.
+    std::function<void(const std::function<void(const void* fresh)>& use)> withFresh;
 
     const FieldInfo* findField(std::string_view n) const;
     const ActionInfo* findAction(std::string_view n) const;
     const PropertyInfo* findProperty(std::string_view n) const;
 
-    /// Every field and property of an instance as one JSON object (plus "enabled" for components).
-    Json dump(const void* self) const;
     /// Name the field that holds the reference at `addr` ("possiblePaths[2].target"), if any.
     bool locate(const void* self, const void* addr, std::string& path) const;
 };
@@ -126,123 +169,107 @@ template <class T> constexpr const char* typeNameOf() {
     return T::kTypeName;
 }
 
-template <class T> const TypeInfo& typeInfoOf();
-
 /// A compiler file name (`__FILE__`, absolute or not) from its source folder on: "src/...".
 std::string sourceFileName(const char* file);
 
-// ---- Field codecs -------------------------------------------------------------------------------
-
-template <> struct FieldCodec<bool> {
-    static std::string typeName() { return "bool"; }
-    static void load(bool& v, const Json& j, LoadContext& c) {
-        if (!j.is_boolean()) c.fail("a bool", j);
-        v = j.get<bool>();
-    }
-    static Json dump(const bool& v) { return v; }
+/// Records: plain structs with QT_RECORD(T) and a static reflect(), loaded from JSON objects.
+template <class R>
+concept Record = requires {
+    R::kIsRecord;
 };
 
-template <> struct FieldCodec<int> {
-    static std::string typeName() { return "int"; }
-    static void load(int& v, const Json& j, LoadContext& c);
-    static Json dump(const int& v) { return v; }
-};
+// ---- Kinds of references, lists and records -----------------------------------------------------
 
-template <> struct FieldCodec<float> {
-    static std::string typeName() { return "float"; }
-    static void load(float& v, const Json& j, LoadContext& c);
-    static Json dump(const float& v) { return floatJson(v); }
-};
-
-template <> struct FieldCodec<std::string> {
-    static std::string typeName() { return "string"; }
-    static void load(std::string& v, const Json& j, LoadContext& c) {
-        if (!j.is_string()) c.fail("a string", j);
-        v = j.get<std::string>();
-    }
-    static Json dump(const std::string& v) { return v; }
-};
-
-void loadFloats(float* out, int n, const Json& j, LoadContext& c, const char* expected);
-
-template <> struct FieldCodec<Vec2> {
-    static std::string typeName() { return "vector [x, y]"; }
-    static void load(Vec2& v, const Json& j, LoadContext& c) {
-        loadFloats(&v.x, 2, j, c, "a vector [x, y]");
-    }
-    static Json dump(const Vec2& v) { return Json::array({floatJson(v.x), floatJson(v.y)}); }
-};
-
-template <> struct FieldCodec<Vec3> {
-    static std::string typeName() { return "vector [x, y, z]"; }
-    static void load(Vec3& v, const Json& j, LoadContext& c) {
-        loadFloats(&v.x, 3, j, c, "a vector [x, y, z]");
-    }
-    static Json dump(const Vec3& v) {
-        return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)});
+template <class T> struct KindOf<Ref<T>> {
+    static const ValueKind& kind() {
+        static const ValueKind k = [] {
+            ValueKind v;
+            v.shape = ValueShape::Ref;
+            v.name = std::string("reference to ") + typeNameOf<T>();
+            v.refType = typeNameOf<T>();
+            v.refTo = std::is_same_v<T, GameObject>  ? ValueKind::RefTo::Object
+                      : std::is_same_v<T, Transform> ? ValueKind::RefTo::Transform
+                                                     : ValueKind::RefTo::Component;
+            v.refReset = [](void* r) { static_cast<Ref<T>*>(r)->reset(); };
+            v.refAssign = [](void* r, GameObject& o) {
+                if constexpr (std::is_same_v<T, GameObject>) {
+                    *static_cast<Ref<T>*>(r) = Ref<T>(&o);
+                } else if constexpr (std::is_same_v<T, Transform>) {
+                    *static_cast<Ref<T>*>(r) = Ref<T>(&o.transform());
+                } else {
+                    T* comp = o.getComponent<T>();
+                    if (!comp) return false;
+                    *static_cast<Ref<T>*>(r) = Ref<T>(comp);
+                }
+                return true;
+            };
+            v.refObject = [](const void* r) -> const GameObject* {
+                const T* p = static_cast<const Ref<T>*>(r)->get();
+                if (!p) return nullptr;
+                if constexpr (std::is_same_v<T, GameObject>) {
+                    return p;
+                } else {
+                    return &p->gameObject();
+                }
+            };
+            return v;
+        }();
+        return k;
     }
 };
 
-template <> struct FieldCodec<Vec4> {
-    static std::string typeName() { return "colour [r, g, b, a]"; }
-    static void load(Vec4& v, const Json& j, LoadContext& c) {
-        loadFloats(&v.x, 4, j, c, "a colour [r, g, b, a]");
-    }
-    static Json dump(const Vec4& v) {
-        return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z), floatJson(v.w)});
+/// What staging a fresh value means for a list or record kind.
+template <class V> void stagedOps(ValueKind& k) {
+    k.commit = [](void* value, void* staged) {
+        std::unique_ptr<V> s(static_cast<V*>(staged));
+        *static_cast<V*>(value) = std::move(*s);
+    };
+    k.discard = [](void* staged) { delete static_cast<V*>(staged); };
+}
+
+template <class V> struct KindOf<std::vector<V>> {
+    static_assert(!std::is_same_v<V, bool>, "a list of bools has no element addresses");
+    static const ValueKind& kind() {
+        static const ValueKind k = [] {
+            using L = std::vector<V>;
+            ValueKind v;
+            v.shape = ValueShape::List;
+            v.element = &valueKind<V>();
+            v.name = "list of " + v.element->name;
+            v.size = [](const void* l) { return static_cast<const L*>(l)->size(); };
+            v.at = [](const void* l, std::size_t i) -> const void* {
+                return &(*static_cast<const L*>(l))[i];
+            };
+            v.atMutable = [](void* l, std::size_t i) -> void* { return &(*static_cast<L*>(l))[i]; };
+            v.stage = [](std::size_t n) -> void* { return new L(n); };
+            stagedOps<L>(v);
+            return v;
+        }();
+        return k;
     }
 };
 
-template <> struct FieldCodec<Quat> {
-    static std::string typeName() { return "quaternion [x, y, z, w]"; }
-    static void load(Quat& v, const Json& j, LoadContext& c) {
-        float f[4];
-        loadFloats(f, 4, j, c, "a quaternion [x, y, z, w]");
-        v = Quat(f[3], f[0], f[1], f[2]);
-    }
-    static Json dump(const Quat& v) {
-        return Json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z), floatJson(v.w)});
+template <Record R> struct KindOf<R> {
+    static const ValueKind& kind() {
+        static const ValueKind k = [] {
+            ValueKind v;
+            v.shape = ValueShape::Record;
+            v.name = R::kTypeName;
+            v.record = &typeInfoOf<R>;
+            v.stage = [](std::size_t) -> void* { return new R{}; };
+            stagedOps<R>(v);
+            return v;
+        }();
+        return k;
     }
 };
 
-/// How output names an object: "@id", or its path from the root when it has no id.
-Json objectJson(const GameObject* o);
+// ---- References inside values (template copies remap them, messages name them) -----------------
 
-template <class T> struct FieldCodec<Ref<T>> {
-    static std::string typeName() { return std::string("reference to ") + typeNameOf<T>(); }
-    static void load(Ref<T>& v, const Json& j, LoadContext& c) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        if (!j.is_string() || j.get_ref<const std::string&>().rfind('@', 0) != 0)
-            c.fail(std::string("a reference \"@id\" to ") + typeNameOf<T>() + " or null", j);
-        const std::string& s = j.get_ref<const std::string&>();
-        GameObject* o = c.resolveId(std::string_view(s).substr(1));
-        if (!o)
-            c.failMessage("dangling reference " + s + ": no object has id \"" + s.substr(1) + "\"" +
-                          didYouMean(s.substr(1), c.idsForHint(), "@", ""));
-        if constexpr (std::is_same_v<T, GameObject>) {
-            v = Ref<T>(o);
-        } else if constexpr (std::is_same_v<T, Transform>) {
-            v = Ref<T>(&o->transform());
-        } else {
-            T* comp = o->getComponent<T>();
-            if (!comp)
-                c.failMessage("reference " + s + ": the object has no " + typeNameOf<T>() +
-                              " component");
-            v = Ref<T>(comp);
-        }
-    }
-    static Json dump(const Ref<T>& v) {
-        const T* p = v.get();
-        if (!p) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) {
-            return objectJson(p);
-        } else {
-            return objectJson(&p->gameObject());
-        }
-    }
+/// Visits and locates the references a value of type V holds; a V that holds none has neither.
+template <class V, class Enable = void> struct FieldRefs {};
+
+template <class T> struct FieldRefs<Ref<T>> {
     static void visitRefs(Ref<T>& v, const RefVisitor& f) {
         Handle h = v.handle();
         f(h);
@@ -251,34 +278,17 @@ template <class T> struct FieldCodec<Ref<T>> {
     static bool locate(const Ref<T>& v, const void* addr, std::string&) { return &v == addr; }
 };
 
-template <class V> struct FieldCodec<std::vector<V>> {
-    static std::string typeName() { return "list of " + FieldCodec<V>::typeName(); }
-    static void load(std::vector<V>& v, const Json& j, LoadContext& c) {
-        if (!j.is_array()) c.fail("a list of " + FieldCodec<V>::typeName(), j);
-        std::vector<V> out(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            PathStep step(c, std::to_string(i));
-            FieldCodec<V>::load(out[i], j[i], c);
-        }
-        v = std::move(out);
-    }
-    static Json dump(const std::vector<V>& v) {
-        Json a = Json::array();
-        for (const V& e : v) a.push_back(FieldCodec<V>::dump(e));
-        return a;
-    }
+template <class V> struct FieldRefs<std::vector<V>> {
     static void visitRefs(std::vector<V>& v, const RefVisitor& f) {
-        if constexpr (requires(V & e) { FieldCodec<V>::visitRefs(e, f); }) {
-            for (V& e : v) FieldCodec<V>::visitRefs(e, f);
+        if constexpr (requires(V & e) { FieldRefs<V>::visitRefs(e, f); }) {
+            for (V& e : v) FieldRefs<V>::visitRefs(e, f);
         }
     }
     static bool locate(const std::vector<V>& v, const void* addr, std::string& sub) {
-        if constexpr (requires(const V& e, std::string& s) { FieldCodec<V>::locate(e, addr, s); }) {
+        if constexpr (requires(const V& e, std::string& s) { FieldRefs<V>::locate(e, addr, s); }) {
             for (std::size_t i = 0; i < v.size(); ++i) {
                 std::string inner;
-                if (FieldCodec<V>::locate(v[i], addr, inner)) {
-                    // Appended piece by piece: GCC 12 at -O3 misreads the chained operator+
-                    // as an overlapping copy (-Wrestrict).
+                if (FieldRefs<V>::locate(v[i], addr, inner)) {
                     sub.assign(1, '[');
                     sub += std::to_string(i);
                     sub += ']';
@@ -291,16 +301,7 @@ template <class V> struct FieldCodec<std::vector<V>> {
     }
 };
 
-/// Records: plain structs with QT_RECORD(T) and a static reflect(), loaded from JSON objects.
-template <class R>
-concept Record = requires {
-    R::kIsRecord;
-};
-
-template <Record R> struct FieldCodec<R> {
-    static std::string typeName() { return R::kTypeName; }
-    static void load(R& v, const Json& j, LoadContext& c);
-    static Json dump(const R& v) { return typeInfoOf<R>().dump(&v); }
+template <Record R> struct FieldRefs<R> {
     static void visitRefs(R& v, const RefVisitor& f) {
         for (const FieldInfo& fi : typeInfoOf<R>().fields)
             if (fi.visitRefs) fi.visitRefs(&v, f);
@@ -313,31 +314,16 @@ template <Record R> struct FieldCodec<R> {
     }
 };
 
-/// Load a JSON object into a record or component through its field table: unknown fields are load
-/// errors, missing fields keep their defaults. `skip` names keys handled by the caller.
-void loadFields(const TypeInfo& info, void* self, const Json& j, LoadContext& c,
-                std::initializer_list<std::string_view> skip = {});
-
-template <Record R> void FieldCodec<R>::load(R& v, const Json& j, LoadContext& c) {
-    if (!j.is_object()) c.fail(std::string("a ") + R::kTypeName + " record (a JSON object)", j);
-    R fresh{};
-    loadFields(typeInfoOf<R>(), &fresh, j, c);
-    v = std::move(fresh);
-}
+template <> struct FieldRefs<Event> {
+    static void visitRefs(Event& v, const RefVisitor& f) {
+        for (auto& b : v.bindings) FieldRefs<Ref<GameObject>>::visitRefs(b.target, f);
+    }
+};
 
 // ---- Events -------------------------------------------------------------------------------------
 
 /// The component of `target` whose type has an action named `action` ("Type.Name" picks the type).
 std::pair<Component*, const ActionInfo*> findAction(GameObject& target, std::string_view action);
-
-template <> struct FieldCodec<Event> {
-    static std::string typeName() { return "event"; }
-    static void load(Event& v, const Json& j, LoadContext& c);
-    static Json dump(const Event& v);
-    static void visitRefs(Event& v, const RefVisitor& f) {
-        for (auto& b : v.bindings) FieldCodec<Ref<GameObject>>::visitRefs(b.target, f);
-    }
-};
 
 // ---- Builder ------------------------------------------------------------------------------------
 
@@ -350,32 +336,28 @@ template <class T> class TypeBuilder {
         static_assert(std::is_base_of_v<B, T>);
         FieldInfo f;
         f.name = name;
-        f.typeName = FieldCodec<V>::typeName();
-        f.load = [m](void* self, const Json& j, LoadContext& c) {
-            FieldCodec<V>::load(static_cast<T*>(self)->*m, j, c);
-            // Types that cache what their fields give (colliders in the physics world) hear of
-            // the write.
-            if constexpr (requires(T & t) { t.fieldsWritten(); })
-                static_cast<T*>(self)->fieldsWritten();
-        };
-        f.dump = [m](const void* self) {
-            return FieldCodec<V>::dump(static_cast<const T*>(self)->*m);
-        };
+        f.kind = &valueKind<V>();
+        f.typeName = f.kind->name;
+        f.value = [m](void* self) -> void* { return &(static_cast<T*>(self)->*m); };
+        // Types that cache what their fields give (colliders in the physics world) hear of a
+        // write.
+        if constexpr (requires(T & t) { t.fieldsWritten(); })
+            f.written = [](void* self) { static_cast<T*>(self)->fieldsWritten(); };
         f.copy = [m](const void* src, void* dst) {
             static_cast<T*>(dst)->*m = static_cast<const T*>(src)->*m;
             if constexpr (requires(T & t) { t.fieldsWritten(); })
                 static_cast<T*>(dst)->fieldsWritten();
         };
-        if constexpr (requires(V & v, const RefVisitor& r) { FieldCodec<V>::visitRefs(v, r); }) {
+        if constexpr (requires(V & v, const RefVisitor& r) { FieldRefs<V>::visitRefs(v, r); }) {
             f.visitRefs = [m](void* self, const RefVisitor& r) {
-                FieldCodec<V>::visitRefs(static_cast<T*>(self)->*m, r);
+                FieldRefs<V>::visitRefs(static_cast<T*>(self)->*m, r);
             };
         }
         if constexpr (requires(const V& v, std::string& s) {
-                          FieldCodec<V>::locate(v, nullptr, s);
+                          FieldRefs<V>::locate(v, nullptr, s);
                       }) {
             f.locate = [m](const void* self, const void* addr, std::string& sub) {
-                return FieldCodec<V>::locate(static_cast<const T*>(self)->*m, addr, sub);
+                return FieldRefs<V>::locate(static_cast<const T*>(self)->*m, addr, sub);
             };
         }
         info_.fields.push_back(std::move(f));
@@ -406,17 +388,15 @@ template <class T> class TypeBuilder {
 
     /// A read-only value shown by inspect/expect (isPlaying, playCount, ...).
     template <class F> TypeBuilder& property(const char* name, F getter) {
-        info_.properties.push_back(
-            PropertyInfo{name,
-                         [getter](const void* self) {
-                             using V = std::decay_t<decltype(getter(*static_cast<const T*>(self)))>;
-                             if constexpr (std::is_same_v<V, Json>) {
-                                 return getter(*static_cast<const T*>(self));
-                             } else {
-                                 return FieldCodec<V>::dump(getter(*static_cast<const T*>(self)));
-                             }
-                         },
-                         {}});
+        using V = std::decay_t<decltype(getter(std::declval<const T&>()))>;
+        PropertyInfo p;
+        p.name = name;
+        p.kind = &valueKind<V>();
+        p.read = [getter](const void* self, const std::function<void(const void*)>& use) {
+            const V v = getter(*static_cast<const T*>(self));
+            use(&v);
+        };
+        info_.properties.push_back(std::move(p));
         last_ = Last::Property;
         return *this;
     }
@@ -480,11 +460,9 @@ template <class T> const TypeInfo& typeInfoOf() {
         }
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T> &&
                       !std::is_same_v<T, Transform>) {
-            i.defaults = [] {
+            i.withFresh = [](const std::function<void(const void*)>& use) {
                 const T fresh{};
-                Json j = Json::object();
-                for (const FieldInfo& f : typeInfoOf<T>().fields) j[f.name] = f.dump(&fresh);
-                return j;
+                use(&fresh);
             };
         }
         return i;

@@ -1,12 +1,10 @@
 // What the declaration of a reflected type needs, without the table machinery: the QT_COMPONENT /
-// QT_RECORD markers, the builder's and the JSON type's names, action arguments and events. The
-// table itself (reflect.hpp, with the JSON library) is included by the .cpp that fills it in with
-// the type's `reflect` body and QT_TYPE_INFO, so a behaviour header stays light to include.
+// QT_RECORD markers, the builder's name, action arguments and events. The table itself
+// (reflect.hpp) is included by the .cpp that fills it in with the type's `reflect` body and
+// QT_TYPE_INFO, so a behaviour header stays light to include; neither needs the JSON library.
 #pragma once
 
 #include "platform/ref.hpp"
-
-#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <variant>
@@ -19,10 +17,9 @@ class GameObject;
 class LoadContext;
 struct TypeInfo;
 template <class T> class TypeBuilder;
-template <class V, class Enable = void> struct FieldCodec; // specialised per kind in reflect.hpp
+struct ValueKind;
+template <class V, class Enable = void> struct KindOf; // specialised per kind in reflect.hpp
 template <class T> const TypeInfo& typeInfoOf();
-
-using Json = nlohmann::ordered_json;
 
 /// Argument of a public action: none, a 32-bit int, a float or a string.
 using ActionArg = std::variant<std::monostate, int, float, std::string>;

@@ -3,7 +3,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 #include "platform/transform.hpp"
 
 #include <typeinfo>
@@ -26,23 +26,34 @@ const Material* namedMaterial(const Json& j, LoadContext& c) {
     if (!m) c.failMessage("no material named \"" + name + "\" in the scene's materials");
     return m;
 }
-} // namespace
 
-void FieldCodec<MaterialRef>::load(MaterialRef& v, const Json& j, LoadContext& c) {
+void loadMaterialRef(MaterialRef& v, const Json& j, LoadContext& c) {
     v = namedMaterial(j, c) ? MaterialRef{j.get<std::string>()} : MaterialRef{};
 }
 
-Json FieldCodec<MaterialRef>::dump(const MaterialRef& v) {
+Json dumpMaterialRef(const MaterialRef& v) {
     return v.name.empty() ? Json(nullptr) : Json(v.name);
 }
 
-void FieldCodec<Material>::load(Material& v, const Json& j, LoadContext& c) {
+void loadMaterial(Material& v, const Json& j, LoadContext& c) {
     const Material* m = namedMaterial(j, c);
     v = m ? *m : Material{};
 }
 
-Json FieldCodec<Material>::dump(const Material& v) {
+Json dumpMaterial(const Material& v) {
     return v.name.empty() ? Json(nullptr) : Json(v.name);
+}
+} // namespace
+
+const ValueKind& KindOf<MaterialRef>::kind() {
+    static const ValueKind k =
+        customKind<MaterialRef, loadMaterialRef, dumpMaterialRef>("material name");
+    return k;
+}
+
+const ValueKind& KindOf<Material>::kind() {
+    static const ValueKind k = customKind<Material, loadMaterial, dumpMaterial>("material name");
+    return k;
 }
 
 void MeshRenderer::setMaterial(const std::string& name) {

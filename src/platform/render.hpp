@@ -19,17 +19,13 @@ struct MaterialRef {
     bool empty() const { return name.empty(); }
 };
 
-template <> struct FieldCodec<MaterialRef> {
-    static std::string typeName() { return "material name"; }
-    static void load(MaterialRef& v, const Json& j, LoadContext& c);
-    static Json dump(const MaterialRef& v);
+template <> struct KindOf<MaterialRef> {
+    static const ValueKind& kind(); // "material name"
 };
 
 /// A renderer's own material, named in the scene file by the scene material it copies.
-template <> struct FieldCodec<Material> {
-    static std::string typeName() { return "material name"; }
-    static void load(Material& v, const Json& j, LoadContext& c);
-    static Json dump(const Material& v);
+template <> struct KindOf<Material> {
+    static const ValueKind& kind(); // "material name"
 };
 
 /// The meshes a MeshRenderer may name; a renderer that names another draws a cube.

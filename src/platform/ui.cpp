@@ -2,7 +2,7 @@
 #include "platform/ui.hpp"
 
 #include "platform/engine.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include <algorithm>
 
@@ -29,9 +29,8 @@ void Image::reflect(TypeBuilder<Image>& t) {
 
 namespace {
 constexpr const char* kAlignNames[] = {"left", "center", "right"};
-} // namespace
 
-void FieldCodec<TextAlign>::load(TextAlign& v, const Json& j, LoadContext& c) {
+void loadAlign(TextAlign& v, const Json& j, LoadContext& c) {
     for (int i = 0; i < 3; ++i)
         if (j.is_string() && j.get<std::string>() == kAlignNames[i]) {
             v = TextAlign(i);
@@ -40,8 +39,14 @@ void FieldCodec<TextAlign>::load(TextAlign& v, const Json& j, LoadContext& c) {
     c.fail("\"left\", \"center\" or \"right\"", j);
 }
 
-Json FieldCodec<TextAlign>::dump(const TextAlign& v) {
+Json dumpAlign(const TextAlign& v) {
     return kAlignNames[int(v)];
+}
+} // namespace
+
+const ValueKind& KindOf<TextAlign>::kind() {
+    static const ValueKind k = customKind<TextAlign, loadAlign, dumpAlign>("text alignment");
+    return k;
 }
 
 QT_TYPE_INFO(Text)

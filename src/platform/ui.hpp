@@ -38,10 +38,8 @@ class Image final : public UiElement {
 /// How a Text's lines sit in its rect: "left", "center" (the default) or "right".
 enum class TextAlign { Left, Center, Right };
 
-template <> struct FieldCodec<TextAlign> {
-    static std::string typeName() { return "text alignment"; }
-    static void load(TextAlign& v, const Json& j, LoadContext& c);
-    static Json dump(const TextAlign& v);
+template <> struct KindOf<TextAlign> {
+    static const ValueKind& kind(); // "text alignment"
 };
 
 /// Text wraps to its rect's width (word by word; a word too wide for a whole line ends in an

@@ -2,7 +2,7 @@
 // says which header declares it (from the source folder on, the same in every checkout), and its
 // defaults are those of a fresh instance.
 #include "content/registry.hpp"
-#include "platform/reflect.hpp"
+#include "platform/reflect_json.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,14 +47,14 @@ TEST(TypeReference, SourceNamesStartAtTheSourceFolder) {
 TEST(TypeReference, DefaultsAreThoseOfAFreshInstance) {
     registerAllTypes();
     const TypeInfo* camera = TypeRegistry::global().find("Camera");
-    ASSERT_TRUE(camera && camera->defaults);
-    const Json d = camera->defaults();
+    ASSERT_TRUE(camera && camera->withFresh);
+    const Json d = defaultsOf(*camera);
     EXPECT_EQ(d["orthographic"], true);
     EXPECT_EQ(d["size"], 5);
     EXPECT_EQ(d["fieldOfView"], 60);
     const TypeInfo* path = TypeRegistry::global().find("WalkPath");
-    ASSERT_TRUE(path && path->defaults);
-    EXPECT_EQ(path->defaults()["active"], true);
+    ASSERT_TRUE(path && path->withFresh);
+    EXPECT_EQ(defaultsOf(*path)["active"], true);
 }
 
 } // namespace
