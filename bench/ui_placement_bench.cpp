@@ -1,10 +1,12 @@
 // The player's per-frame UI work (the shown UI collected, then placed on an upright phone) on a
 // floor of side × side blocks with a small menu panel: its cost stays the same from one block to
-// 10,000. Beside it the walk the placement did before (every root's tree, a dynamic_cast per
-// component, to find its panels) on the same scenes.
+// 10,000; and the same with every text measured by its lines, as the player does. Beside it the
+// walk the placement did before (every root's tree, a dynamic_cast per component, to find its
+// panels) on the same scenes.
 #include "bench_support.hpp"
 
 #include "player/frame/ui_list.hpp"
+#include "player/text/text_layout.hpp"
 #include "player/ui_placement.hpp"
 
 #include "platform/game_object.hpp"
@@ -15,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,14 +33,17 @@ qt::Engine& floorWithMenu(int side) {
         qt::GameObject& panel = e.createObject("panel");
         e.createObject("card", &panel.transform()).addComponent<qt::Image>().rect =
             qt::Vec4(440, 120, 400, 480);
-        e.createObject("title", &panel.transform()).addComponent<qt::Text>().rect =
-            qt::Vec4(460, 530, 360, 50);
+        auto& title = e.createObject("title", &panel.transform()).addComponent<qt::Text>();
+        title.rect = qt::Vec4(460, 530, 360, 50);
+        title.text = "Settings";
         for (int i = 0; i < 4; ++i) {
             qt::GameObject& b = e.createObject("button", &panel.transform());
             const qt::Vec4 r(480, 440 - float(i) * 60, 320, 48);
             b.addComponent<qt::Image>().rect = r;
             b.addComponent<qt::Button>().rect = r;
-            e.createObject("label", &b.transform()).addComponent<qt::Text>().rect = r;
+            auto& label = e.createObject("label", &b.transform()).addComponent<qt::Text>();
+            label.rect = r;
+            label.text = "A button's label";
         }
         e.createObject("slider", &panel.transform()).addComponent<qt::Slider>().rect =
             qt::Vec4(480, 150, 320, 30);
@@ -64,6 +70,25 @@ void BM_UiFrame(benchmark::State& state) {
     state.counters["objects"] = double(e.roots().size());
 }
 BENCHMARK(BM_UiFrame)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same with every text measured by its lines in the player's font, as the player places it.
+void BM_UiFrameMeasured(benchmark::State& state) {
+    qt::Engine& e = floorWithMenu(int(state.range(0)));
+    const qt::player::ScreenLayout l = phone();
+    static const qt::player::FontFace face(std::string(QT_BENCH_CONTENT_DIR) +
+                                           "/fonts/Comfortaa-Bold.ttf");
+    const qt::player::UiPlacement::MeasureText measure = [](const qt::Text& t, float size,
+                                                            float width) {
+        return qt::player::textHeight(face, t.text, size, width);
+    };
+    qt::player::UiList list;
+    qt::player::UiPlacement placement;
+    for (auto _ : state) {
+        placement.update(l, list.collect(e), measure);
+        benchmark::DoNotOptimize(&placement);
+    }
+}
+BENCHMARK(BM_UiFrameMeasured)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // The search for panels as it was: every root with children, its whole tree walked and each
 // component asked whether it is UI.

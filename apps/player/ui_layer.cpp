@@ -49,10 +49,7 @@ void UiLayer::setLayout(const ScreenLayout& l, Engine& e, const FontFace* face) 
     UiPlacement::MeasureText measure;
     if (face)
         measure = [face](const Text& t, float size, float width) {
-            const TextBlock b = layoutText(*face, t.text, size, Vec4(0, 0, width, 0), t.alignment,
-                                           Vec2(width, 1e6f));
-            if (b.lines.size() < 2) return b.size;
-            return b.lines.front().bottom - b.lines.back().bottom + b.size;
+            return textHeight(*face, t.text, size, width);
         };
     placement_.update(l, collect(e), measure);
 }

@@ -1,5 +1,6 @@
 // Text layout with the game's own face: the long hints of the levels wrap inside their rect and
-// the screen and read whole; breaks, ellipses, alignment and the screen's edges.
+// the screen and read whole, as tall as textHeight says; breaks, ellipses, alignment and the
+// screen's edges.
 #include "player/text/text_layout.hpp"
 
 #include "support/game_font.hpp"
@@ -100,6 +101,10 @@ TEST(TextLayout, LongHintsWrapInsideTheirRectAndTheScreenAndReadWhole) {
                 joined += (i ? " " : "") + utf8(l.text);
             }
             EXPECT_EQ(joined, hint.text); // nothing cut, nothing lost
+            // The height the UI placement keeps for the text is the block's own.
+            EXPECT_NEAR(
+                textHeight(gameFont(), hint.text, hint.size, right - std::max(rect.x, 0.0f)),
+                block.lines.front().bottom + block.size - block.lines.back().bottom, 1e-3f);
             if (width < hint.rect.z || screen.x < 1280) {
                 EXPECT_GT(block.lines.size(), 1u);
                 EXPECT_GE(block.lines.size(), previousLines);

@@ -71,6 +71,12 @@ std::vector<std::u32string> wrapText(const FontFace& face, std::string_view text
     return lines;
 }
 
+float textHeight(const FontFace& face, std::string_view text, float size, float width) {
+    if (width <= 0 || size <= 0) return 0;
+    const std::size_t n = wrapText(face, text, size, width).size();
+    return n == 0 ? 0 : float(n - 1) * face.lineHeight(size) + size;
+}
+
 TextBlock layoutText(const FontFace& face, std::string_view text, float size, Vec4 rect,
                      TextAlign align, Vec2 screen) {
     TextBlock block;
@@ -84,7 +90,7 @@ TextBlock layoutText(const FontFace& face, std::string_view text, float size, Ve
     const std::vector<std::u32string> lines = wrapText(face, text, size, right - left);
     if (lines.empty()) return block;
     const float step = face.lineHeight(size);
-    const float height = float(lines.size() - 1) * step + size;
+    const float height = float(lines.size() - 1) * step + size; // as textHeight gives it
     // The block's top: centred on the rect, then moved down off the top edge or up off the bottom
     // one (the top wins when the block is taller than the screen).
     float top = rect.y + rect.w / 2 + height / 2;

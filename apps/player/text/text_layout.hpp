@@ -39,4 +39,8 @@ struct TextBlock {
 TextBlock layoutText(const FontFace& face, std::string_view text, float size, Vec4 rect,
                      TextAlign align, Vec2 screen);
 
+/// The height of the block layoutText sets `text` in at `size`, wrapped to `width` (0 when
+/// nothing shows).
+float textHeight(const FontFace& face, std::string_view text, float size, float width);
+
 } // namespace qt::player
