@@ -12,10 +12,17 @@ const CACHE = 'quarterturn-' + BUILD;
 self.addEventListener('install', (event) => {
   // Fetched past the browser's HTTP cache for the page itself; a hashed name's bytes never
   // change, so the HTTP cache may serve those.
+  // The page must be this build's: a site replaced again since this worker was fetched would
+  // give a page naming files this cache lacks. Then the install fails, and the browser tries
+  // the new worker at the next start.
   event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(FILES.map((f) =>
     fetch(new Request(f, { cache: f === './' ? 'no-cache' : 'default' })).then((r) => {
       if (!r.ok) throw new Error(`${f}: ${r.status}`);
-      return cache.put(f, r);
+      if (f !== './') return cache.put(f, r);
+      return r.clone().text().then((page) => {
+        if (!page.includes('"build":' + JSON.stringify(BUILD))) throw new Error('the page is of another build');
+        return cache.put(f, r);
+      });
     })))));
 });
 

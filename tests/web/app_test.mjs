@@ -3,7 +3,8 @@
 // throttling) and for the whole game; "Tap to start" before the first sound; a level opened
 // before its content arrived waits behind a progress bar; offline play after one visit (the
 // network really cut: the test's proxy to the server stops answering); a rebuilt site taken from
-// the second start after it, never half of one build and half of another.
+// the second start after it, never half of one build and half of another, and a worker that
+// finds the page of another build keeps nothing.
 // Usage: node app_test.mjs SITE_DIR OUT_DIR   (prints "app: N passed, M failed")
 import { spawn, spawnSync } from 'node:child_process';
 import { cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -30,13 +31,15 @@ const slowLink = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, 
 // fetches too, which the page's own network log does not see), switches between two servers
 // (the build and a rebuild), and can cut the network (every connection refused and dropped).
 let upstream = base;
+let restFrom = null; // when set, the server of every request but the page's (a site replaced meanwhile)
 let online = true;
 let sent = 0;
 const log = new Map(); // bytes sent by address, since the count was last reset
 const sockets = new Set();
 const proxy = createServer((req, res) => {
   if (!online) { req.socket.destroy(); return; }
-  const up = request(new URL(req.url, upstream), { method: req.method, headers: req.headers }, (r) => {
+  const from = restFrom && !/^\/(index\.html)?(\?|$)/.test(req.url) ? restFrom : upstream;
+  const up = request(new URL(req.url, from), { method: req.method, headers: req.headers }, (r) => {
     res.writeHead(r.statusCode, r.headers);
     r.on('data', (d) => { sent += d.length; log.set(req.url, (log.get(req.url) || 0) + d.length); });
     r.pipe(res);
@@ -256,17 +259,24 @@ function rebuild(dir) {
   return join(dir, 'site');
 }
 
+// The page's server on another site, and its address.
+async function serveSite(site) {
+  const server = spawn(process.execPath, [join(root, 'web/serve.mjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const at = await new Promise((res) => server.stdout.on('data', (d) => {
+    const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
+    if (m) res(m[0]);
+  }));
+  return [server, at];
+}
+
+let rebuilt = null;
 await check('update: a rebuilt site is taken from the second start after it, never half', async () => {
-  const siteB = rebuild(join(out, 'rebuild'));
+  const siteB = rebuilt = rebuild(join(out, 'rebuild'));
   const a = buildOf(siteA), b = buildOf(siteB);
   if (a.build === b.build) throw new Error('the rebuild has the same build hash');
   const changed = Object.keys(a.files).filter((k) => a.files[k] !== b.files[k]);
   console.log(`  rebuild ${b.build}: changed ${changed.join(', ')}`);
-  const serverB = spawn(process.execPath, [join(root, 'web/serve.mjs'), siteB, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const baseB = await new Promise((res) => serverB.stdout.on('data', (d) => {
-    const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(d));
-    if (m) res(m[0]);
-  }));
+  const [serverB, baseB] = await serveSite(siteB);
   // One start: which build the page is, which files it loaded, and what level 1 holds.
   const start = async (name) => {
     const browser = await launch();
@@ -322,6 +332,37 @@ await check('update: a rebuilt site is taken from the second start after it, nev
     if (third.caches.length !== 1) throw new Error(`caches left: ${third.caches.join(' ')}`);
   } finally {
     upstream = base;
+    serverB.kill();
+  }
+});
+
+await check('a worker whose page is of another build (the site replaced meanwhile) keeps nothing', async () => {
+  const [serverB, baseB] = await serveSite(rebuilt || rebuild(join(out, 'rebuild')));
+  const browser = await launch();
+  try {
+    const context = await browser.createBrowserContext();
+    const page = await openPage(context, portrait);
+    // The old build's page; its worker, and every other file, from the rebuild.
+    restFrom = baseB;
+    await page.goto(front, { waitUntil: 'load' });
+    await startGame(page);
+    const outcome = () => page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.register('sw.js');
+      const w = reg.installing || reg.waiting || reg.active;
+      const settled = () => ['activated', 'redundant'].includes(w.state);
+      if (!settled()) await new Promise((r) => w.addEventListener('statechange', () => settled() && r()));
+      return w.state;
+    });
+    const mixed = await outcome();
+    if (mixed !== 'redundant') throw new Error(`the rebuild's worker over the old page is ${mixed}`);
+    restFrom = null;
+    const own = await outcome();
+    if (own !== 'activated') throw new Error(`the page's own worker is ${own}`);
+    await workerReady(page);
+    await context.close();
+  } finally {
+    restFrom = null;
+    await browser.close();
     serverB.kill();
   }
 });
