@@ -1,8 +1,8 @@
 // Generates the demo game's sound clips (content/sounds/*.ogg): tones and shaped noise, mono
 // 22050 Hz, encoded as Ogg Vorbis with libvorbis; the effects last a fraction of a second to a few
-// seconds, the music a minute and a quarter. The release build makes the tool (tools/); run it by
-// hand when a clip changes and commit the clips with it:
-//   build/release/make_sounds content/sounds
+// seconds, the music a minute and a quarter. The release build makes the tool (tools/); run it
+// when a clip changes and commit the clips with it:
+//   cmake --build build/release --target sounds     (build/release/make_sounds content/sounds)
 // The noise and the tune come from fixed-seed generators, so the output is the same on every
 // machine.
 #include <vorbis/vorbisenc.h>
