@@ -38,19 +38,91 @@
     // The saved folder comes back before the game reads its settings.
     FS.syncfs(true, function (err) {
       if (err) storageLost(err.message || String(err));
+      base = readSettings();
       start();
     });
   };
+
+  // Two tabs of one browser share the storage, as two processes share a data folder, and merge
+  // the same way: before this tab's folder goes out, the stored settings are read back, and every
+  // key this tab did not change since it last read or wrote them takes the stored value (the
+  // other tab's). Without this the later tab's whole file replaced the other's: a level reached
+  // in one tab was lost for good when the other reached a save point. The game's own store takes
+  // the merged keys at its next write (it keeps the file's value of each key it did not change).
+  const kSettings = '/data/settings.json';
+  let base = {}; // the settings as this tab last read them from storage or wrote them there
+  function parseSettings(text) {
+    try {
+      const j = JSON.parse(text);
+      return j && typeof j === 'object' && !Array.isArray(j) ? j : null;
+    } catch (e) { return null; }
+  }
+  function readSettings() {
+    try { return parseSettings(FS.readFile(kSettings, { encoding: 'utf8' })) || {}; } catch (e) { return {}; }
+  }
+  // The stored settings file (IDBFS keeps each file as a record under its path), or null.
+  function readStored(done) {
+    IDBFS.getDB('/data', function (err, db) {
+      if (err) return done(null);
+      try {
+        const req = db.transaction([IDBFS.DB_STORE_NAME], 'readonly')
+          .objectStore(IDBFS.DB_STORE_NAME).get(kSettings);
+        req.onsuccess = function () {
+          const r = req.result;
+          done(r && r.contents ? parseSettings(new TextDecoder().decode(r.contents)) : null);
+        };
+        req.onerror = function () { done(null); };
+      } catch (e) { done(null); }
+    });
+  }
+  // Keys sorted and indented as the game writes the file.
+  function formatSettings(values) {
+    const sorted = {};
+    for (const k of Object.keys(values).sort()) sorted[k] = values[k];
+    return JSON.stringify(sorted, null, 2) + '\n';
+  }
+  function mergeStored(done) {
+    readStored(function (stored) {
+      const mine = readSettings();
+      const merged = Object.assign({}, mine);
+      let taken = false;
+      for (const k of Object.keys(stored || {})) {
+        if (mine[k] !== base[k] || merged[k] === stored[k]) continue; // changed here: this tab's
+        merged[k] = stored[k];
+        taken = true;
+      }
+      if (taken) {
+        try { FS.writeFile(kSettings, formatSettings(merged)); } catch (e) { /* pushed as it is */ }
+      }
+      done(merged);
+    });
+  }
+  // One tab at a time reads, merges and writes the storage.
+  function withStorageLock(work) {
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks.request('quarterturn-storage', function () {
+        return new Promise(function (release) { work(release); });
+      });
+    } else {
+      work(function () {});
+    }
+  }
 
   // Writes go out one at a time; a write asked for meanwhile follows the running one.
   Module.qtSyncStorage = function () {
     if (!storageOk) return;
     if (syncing) { syncAgain = true; return; }
     syncing = true;
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err) storageLost(err.message || String(err));
-      if (syncAgain) { syncAgain = false; Module.qtSyncStorage(); }
+    withStorageLock(function (release) {
+      mergeStored(function (merged) {
+        FS.syncfs(false, function (err) {
+          release();
+          syncing = false;
+          if (err) storageLost(err.message || String(err));
+          else base = merged;
+          if (syncAgain) { syncAgain = false; Module.qtSyncStorage(); }
+        });
+      });
     });
   };
   const flushIfHidden = function () {
