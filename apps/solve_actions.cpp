@@ -9,6 +9,7 @@
 #include "mechanisms/move_up_down.hpp"
 #include "mechanisms/rotar.hpp"
 #include "mechanisms/scale_up_down.hpp"
+#include "mechanisms/siderotate.hpp"
 #include "navigation/game_manager.hpp"
 #include "navigation/player_controller.hpp"
 #include "navigation/walkable.hpp"
@@ -107,9 +108,10 @@ void addTaps(World& w, std::vector<Action>& out) {
     }
 }
 
-void addDrags(World& w, std::vector<Action>& out) {
+/// Drags about the first pivot of every rotator of type `Rotator` (a press anywhere turns it).
+template <class Rotator> void addDragsOf(World& w, std::vector<Action>& out) {
     Engine& e = w.engine();
-    for (rotar* r : e.findObjectsOfType<rotar>()) {
+    for (Rotator* r : e.template findObjectsOfType<Rotator>()) {
         if (!r->enabled || r->piv.empty() || !r->piv[0]) continue;
         GameObject& pivot = *r->piv[0].get();
         const auto centre = screenPoint(e, pivot.transform().position());
@@ -152,6 +154,11 @@ void addDrags(World& w, std::vector<Action>& out) {
                  }});
         }
     }
+}
+
+void addDrags(World& w, std::vector<Action>& out) {
+    addDragsOf<rotar>(w, out);
+    addDragsOf<siderotate>(w, out);
 }
 
 void addKeys(World& w, std::vector<Action>& out) {

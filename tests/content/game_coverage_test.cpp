@@ -63,7 +63,7 @@ TEST(GameCoverage, EveryGameTypeIsUsedInAListedScene) {
     // Not in a level of the game yet: the drag handed from one rotator to another when two parts
     // meet, the side rotator and the first-run switch. Each is a known gap, named here so that
     // a type added later and left out of every level still fails.
-    const std::set<std::string> notYet = {"TouchSwitch", "siderotate", "SceneSwap"};
+    const std::set<std::string> notYet = {"SceneSwap"};
     std::string unused;
     for (const std::string& name : TypeRegistry::global().names()) {
         const TypeInfo& t = *TypeRegistry::global().find(name);
