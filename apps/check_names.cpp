@@ -16,6 +16,18 @@
 
 namespace qt::check {
 
+std::vector<std::string> clipNames(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(dir, ec))
+        // The player reads a clip as .ogg, or as .wav where there is no .ogg.
+        if (f.path().extension() == ".ogg" || f.path().extension() == ".wav")
+            out.push_back(f.path().stem().string());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 namespace {
 
 std::string listed(const std::vector<std::string>& names) {
@@ -40,18 +52,6 @@ void checkMeshes(const Engine& e, Findings& out) {
                 "MeshRenderer.mesh \"" + m->mesh + "\" names no mesh, so it draws a cube",
                 useOneOf(m->mesh, known, "meshes"));
     }
-}
-
-std::vector<std::string> clipNames(const std::filesystem::path& dir) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(dir, ec))
-        // The player reads a clip as .ogg, or as .wav where there is no .ogg.
-        if (f.path().extension() == ".ogg" || f.path().extension() == ".wav")
-            out.push_back(f.path().stem().string());
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
 }
 
 void checkClips(const Engine& e, const SceneSetup& setup, Findings& out) {

@@ -20,6 +20,9 @@ struct SceneSetup {
     std::vector<std::string> buildList;
 };
 
+/// The sound clips in `dir` (each .ogg or .wav by its stem), sorted; none when it cannot be read.
+std::vector<std::string> clipNames(const std::filesystem::path& dir);
+
 /// Mesh names, sound clips, animator parameters and scene indices that name nothing.
 void checkNames(const Engine& e, const SceneSetup& setup, Findings& out);
 /// Connections and the path conditions and watchers that switch them.

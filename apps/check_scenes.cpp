@@ -41,18 +41,6 @@ class ScratchDir {
     std::filesystem::path path_;
 };
 
-// The game's sounds: sounds/ beside the game file, or beside the game a scene file belongs to.
-std::filesystem::path soundsOf(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto dir = file.parent_path();
-    if (std::filesystem::is_directory(dir / "sounds", ec)) return dir / "sounds";
-    const auto up = dir.parent_path();
-    if (std::filesystem::exists(up / "game.json", ec) &&
-        std::filesystem::is_directory(up / "sounds", ec))
-        return up / "sounds";
-    return {};
-}
-
 void runRules(const Engine& engine, const std::filesystem::path& sounds,
               std::vector<std::string> buildList, Findings& out) {
     SceneSetup setup;
@@ -96,6 +84,17 @@ void checkScene(const GameFile& game, int index, const std::filesystem::path& da
 }
 
 } // namespace
+
+std::filesystem::path soundsOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto dir = file.parent_path();
+    if (std::filesystem::is_directory(dir / "sounds", ec)) return dir / "sounds";
+    const auto up = dir.parent_path();
+    if (std::filesystem::exists(up / "game.json", ec) &&
+        std::filesystem::is_directory(up / "sounds", ec))
+        return up / "sounds";
+    return {};
+}
 
 std::vector<Finding> checkGame(const GameFile& game, std::optional<int> scene) {
     registerAllTypes();

@@ -12,6 +12,10 @@
 
 namespace qt::check {
 
+/// The game's sounds folder: sounds/ beside the game file, or beside the game a scene file
+/// belongs to; empty when there is none.
+std::filesystem::path soundsOf(const std::filesystem::path& file);
+
 /// The findings of every scene of `game` (only build index `scene` when given), in build order.
 /// A scene that does not load is one finding ("load-error") with the load's message.
 std::vector<Finding> checkGame(const GameFile& game, std::optional<int> scene = std::nullopt);

@@ -114,11 +114,20 @@ int dispatch(int argc, char** argv) {
     checkCmd->add_flag("--strict", checkOpt.strict, "Exit 1 on a warning");
     checkCmd->add_flag("--json", checkOpt.json, "One JSON object a finding, a line each");
 
-    bool markdown = false;
+    bool markdown = false, jsonSchema = false;
+    std::string typesGame;
     auto* typesCmd = app.add_subcommand(
-        "types", "List every type a scene file may name: fields, defaults, public actions, the "
-                 "header that declares it");
-    typesCmd->add_flag("--markdown", markdown, "Print the Markdown of docs/TYPES.md");
+        "types", "List every type a scene file may name: fields, defaults, descriptions, public "
+                 "actions, the header that declares it; the mesh names, and a game's sound clips "
+                 "and materials");
+    typesCmd->add_option("game", typesGame,
+                         "GAME.json or SCENE.json: list its sound clips and materials too");
+    auto* markdownFlag =
+        typesCmd->add_flag("--markdown", markdown, "Print the Markdown of docs/TYPES.md");
+    typesCmd
+        ->add_flag("--json-schema", jsonSchema,
+                   "Print a JSON Schema of scene files, for an editor (with GAME.json: its clips)")
+        ->excludes(markdownFlag);
 
     // Listed for --help; they never parse here (main hands them to the player first).
     for (const auto& [command, help] : kPlayerCommands)
@@ -157,7 +166,14 @@ int dispatch(int argc, char** argv) {
         return qt::solve::solve(solveOpt, std::cout, std::cerr);
     }
     if (checkCmd->parsed()) return qt::check::check(checkOpt, std::cout, std::cerr);
-    if (typesCmd->parsed()) return qt::types::printTypes(markdown, std::cout);
+    if (typesCmd->parsed()) {
+        qt::types::Options typesOpt;
+        typesOpt.form = jsonSchema ? qt::types::Form::JsonSchema
+                        : markdown ? qt::types::Form::Markdown
+                                   : qt::types::Form::Text;
+        if (!typesGame.empty()) typesOpt.game = typesGame;
+        return qt::types::printTypes(typesOpt, std::cout, std::cerr);
+    }
     return 2;
 }
 } // namespace

@@ -126,9 +126,10 @@ bool isFieldPath(const std::string& s) {
 }
 
 // Every command word, for the "did you mean" of an unknown one.
-const std::vector<std::string> kCommandNames{
-    "frames", "seconds", "press", "move",    "tap",  "release", "axis",    "key", "click",
-    "hover",  "unhover", "call",  "setting", "load", "restart", "inspect", "set", "expect"};
+const std::vector<std::string> kCommandNames{"frames",  "seconds", "press",   "move",  "tap",
+                                             "release", "axis",    "key",     "click", "hover",
+                                             "unhover", "call",    "setting", "load",  "restart",
+                                             "inspect", "set",     "expect",  "turn",  "slide"};
 
 Subject::Kind simpleSubject(const std::string& s, bool& found) {
     found = true;
@@ -294,6 +295,12 @@ Script parseScript(const std::string& text, const std::string& file) {
         } else if (w == "press" || w == "move" || w == "tap") {
             c.kind = w == "press" ? K::Press : w == "move" ? K::Move : K::Tap;
             c.target = p.target(1, (w + " @id | " + w + " X Y").c_str());
+        } else if (w == "turn" || w == "slide") {
+            const bool turn = w == "turn";
+            p.need(3, turn ? "turn @Pivot DEGREES" : "slide @Handle AMOUNT");
+            c.kind = turn ? K::Turn : K::Slide;
+            c.target.id = p.id(p.tok[1]);
+            c.amount = p.floatNumber(p.tok[2], turn ? "DEGREES" : "AMOUNT");
         } else if (w == "release") {
             p.need(1, "release");
             c.kind = K::Release;

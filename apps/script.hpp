@@ -73,7 +73,9 @@ struct Command {
         Inspect,
         Expect,
         Set,
-        Restart
+        Restart,
+        Turn, // turn @Pivot DEGREES: a drag about the pivot, as a player's
+        Slide // slide @Handle AMOUNT: a drag of a slider handle, as a player's
     } kind;
     int line = 0;
     std::string text; // the line as written, trimmed
@@ -90,6 +92,7 @@ struct Command {
     Op op = Op::Eq;
     Json value; // expect: the value compared with; set: the value written
     double tolerance = 1e-4;
+    float amount = 0; // turn: degrees; slide: world units
 };
 
 struct Script {

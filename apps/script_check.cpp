@@ -126,6 +126,8 @@ void checkScript(const Script& script, const std::set<std::string>& ids) {
             case K::Click:
             case K::Hover:
             case K::Unhover:
+            case K::Turn:
+            case K::Slide:
                 object(c.target.id);
                 break;
             case K::Call:

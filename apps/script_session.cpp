@@ -1,6 +1,8 @@
 // Script commands over a host.
 #include "script_session.hpp"
 
+#include "drag_gesture.hpp"
+
 #include "field_write.hpp"
 #include "script_check.hpp"
 #include "subjects.hpp"
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <variant>
 
 namespace qt::runner {
 
@@ -96,6 +99,10 @@ class Session {
             host_.frames(1);
             host_.engine().input().setPointerHeld(false);
             host_.frames(1);
+            break;
+        case K::Turn:
+        case K::Slide:
+            drag(c);
             break;
         case K::Axis:
             in.setAxisOverride(c.axes);
@@ -192,6 +199,23 @@ class Session {
         Camera* cam = e.mainCamera();
         if (!cam) throw RunFault{"no camera to aim at @" + t.id};
         return tapAim(e, *cam, o);
+    }
+
+    // Press, one frame; each move, one frame; release, one frame.
+    void drag(const Command& c) {
+        GameObject& o = object(c.target.id);
+        const auto made = c.kind == Command::Kind::Turn ? turnGesture(host_.engine(), o, c.amount)
+                                                        : slideGesture(host_.engine(), o, c.amount);
+        if (const auto* fault = std::get_if<GestureFault>(&made)) throw RunFault{fault->message};
+        const Gesture& g = std::get<Gesture>(made);
+        host_.engine().input().setPointer(g.press, true);
+        host_.frames(1);
+        for (const Vec2 p : g.moves) {
+            host_.engine().input().setPointerPosition(p);
+            host_.frames(1);
+        }
+        host_.engine().input().setPointerHeld(false);
+        host_.frames(1);
     }
 
     void call(const Command& c) {

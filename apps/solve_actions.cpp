@@ -1,7 +1,8 @@
-// Listing and performing the player's actions. A drag or slide is run step by step while it is
-// being performed (how long a handle needs to reach its limit is found by watching it); what ran
-// is kept as script lines, which replay it exactly.
+// Listing and performing the player's actions. Each is one script line (a tap, a turn, a slide, a
+// key, a click), run as it is printed, so the printed script replays it exactly.
 #include "solve_actions.hpp"
+
+#include "drag_gesture.hpp"
 
 #include "flow/pause_menu.hpp"
 #include "mechanisms/move_left_right.hpp"
@@ -21,16 +22,11 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <variant>
 
 namespace qt::solve {
 
 namespace {
-
-/// The longest a slider handle is dragged towards a limit.
-constexpr int kSlideCap = 600;
-/// Degrees of pointer sweep per frame of a rotator drag: small enough that the pointer's angle
-/// about the pivot never jumps across the half turn.
-constexpr float kSweepStep = 15.0f;
 
 std::string fmt(float v) {
     std::ostringstream s;
@@ -45,14 +41,6 @@ std::optional<Vec2> screenPoint(Engine& e, Vec3 world) {
     const Vec2 size = e.screenSize();
     if (s.x < 0 || s.y < 0 || s.x > size.x || s.y > size.y) return std::nullopt;
     return Vec2(s.x, s.y);
-}
-
-/// Nothing of the level under this screen point: a drag that starts here turns the rotator and
-/// taps nothing.
-bool emptyAt(Engine& e, Vec2 p) {
-    Camera* cam = e.mainCamera();
-    const Ray ray = cam->screenPointToRay(p, e.screenSize());
-    return !e.physics().raycast(ray.origin, ray.direction, kInfinity);
 }
 
 /// Blocks the heroine could walk to from `from`: every active connection followed, whether its
@@ -108,49 +96,23 @@ void addTaps(World& w, std::vector<Action>& out) {
     }
 }
 
-/// Drags about the first pivot of every rotator of type `Rotator` (a press anywhere turns it).
+/// Drags about the first pivot of every rotator of type `Rotator` (a press anywhere turns it). A
+/// pivot without an id cannot be named by `turn`: its drags are not tried.
 template <class Rotator> void addDragsOf(World& w, std::vector<Action>& out) {
     Engine& e = w.engine();
     for (Rotator* r : e.template findObjectsOfType<Rotator>()) {
         if (!r->enabled || r->piv.empty() || !r->piv[0]) continue;
         GameObject& pivot = *r->piv[0].get();
-        const auto centre = screenPoint(e, pivot.transform().position());
-        if (!centre) continue;
-        // A start on empty screen, some way from the pivot so that the pointer's angle is steady.
-        std::optional<Vec2> start;
-        float startAngle = 0;
-        for (float radius : {200.0f, 140.0f, 280.0f}) {
-            for (int k = 0; k < 12 && !start; ++k) {
-                const float a = float(k) * 30.0f;
-                const Vec2 p =
-                    *centre + radius * Vec2(std::cos(glm::radians(a)), std::sin(glm::radians(a)));
-                const Vec2 size = e.screenSize();
-                if (p.x < 1 || p.y < 1 || p.x > size.x - 1 || p.y > size.y - 1) continue;
-                if (emptyAt(e, p)) {
-                    start = p;
-                    startAngle = a;
-                }
-            }
-            if (start) break;
-        }
-        if (!start) continue;
-        const float radius = glm::length(*start - *centre);
-        const std::string name = objectKey(pivot);
+        if (pivot.id.empty()) continue;
+        // The same gesture the line will make: where it cannot be made, it is not offered.
+        if (std::holds_alternative<runner::GestureFault>(runner::turnGesture(e, pivot, 90)))
+            continue;
         for (float sweep : {90.0f, -90.0f, 180.0f}) {
-            std::ostringstream s;
-            s << "press " << fmt(start->x) << ' ' << fmt(start->y) << "\nframes 1\n";
-            const int steps = int(std::ceil(std::fabs(sweep) / kSweepStep));
-            for (int i = 1; i <= steps; ++i) {
-                const float a = glm::radians(startAngle + sweep * float(i) / float(steps));
-                const Vec2 p = *centre + radius * Vec2(std::cos(a), std::sin(a));
-                s << "move " << fmt(p.x) << ' ' << fmt(p.y) << "\nframes 1\n";
-            }
-            s << "release\n";
-            const std::string lines = s.str();
+            const std::string line = "turn @" + pivot.id + " " + fmt(sweep) + "\n";
             out.push_back(
-                {"drag " + name + (sweep > 0 ? " +" : " ") + fmt(sweep), [lines](World& world) {
-                     world.run(lines);
-                     return lines;
+                {"drag @" + pivot.id + (sweep > 0 ? " +" : " ") + fmt(sweep), [line](World& world) {
+                     world.run(line);
+                     return line;
                  }});
         }
     }
@@ -173,45 +135,18 @@ void addKeys(World& w, std::vector<Action>& out) {
     }
 }
 
-/// What a slider handle moves: one transform, or the first of several (they move together).
-Transform* moved(const Ref<Transform>& piv) {
-    return piv.get();
-}
-Transform* moved(const std::vector<Ref<Transform>>& piv) {
-    return piv.empty() ? nullptr : piv[0].get();
-}
-
-/// Drag a handle with the pointer axes set to `axes` until what it moves stops.
-template <class Handle> void addSlide(World& w, std::vector<Action>& out, Vec2 unit) {
+/// Slide a handle the whole of its range each way: from anywhere in it, that reaches the limit.
+template <class Handle> void addSlide(World& w, std::vector<Action>& out) {
     Engine& e = w.engine();
     for (Handle* h : e.findObjectsOfType<Handle>()) {
         GameObject& o = h->gameObject();
-        if (!h->enabled || o.id.empty() || !moved(h->piv)) continue;
+        const float range = std::fabs(h->max - h->min);
+        if (!h->enabled || o.id.empty() || range == 0) continue;
         for (float sign : {1.0f, -1.0f}) {
-            const Vec2 axes = unit * (0.1f * sign);
-            const std::string id = o.id;
-            out.push_back({"slide @" + id + (sign > 0 ? " up" : " down"), [id, axes](World& world) {
-                               std::ostringstream s;
-                               s << "axis " << axes.x << ' ' << axes.y << "\npress @" << id << '\n';
-                               world.run(s.str());
-                               Handle* handle = nullptr;
-                               if (GameObject* go = world.engine().findById(id))
-                                   handle = go->template getComponent<Handle>();
-                               int n = 0, still = 0;
-                               Transform* piv = handle ? moved(handle->piv) : nullptr;
-                               Vec3 last = piv ? piv->position() : Vec3(0);
-                               while (n < kSlideCap && still < 3 && !world.finished()) {
-                                   world.frames(1);
-                                   ++n;
-                                   const Vec3 now = piv ? piv->position() : last;
-                                   still = glm::length(now - last) < 1e-5f ? still + 1 : 0;
-                                   last = now;
-                               }
-                               std::ostringstream rest;
-                               rest << "release\naxis off\n";
-                               world.run(rest.str());
-                               s << "frames " << n << '\n' << rest.str();
-                               return s.str();
+            const std::string line = "slide @" + o.id + " " + floatJson(sign * range).dump() + "\n";
+            out.push_back({"slide @" + o.id + (sign > 0 ? " up" : " down"), [line](World& world) {
+                               world.run(line);
+                               return line;
                            }});
         }
     }
@@ -244,10 +179,10 @@ std::vector<Action> listActions(World& world, bool touchOnly) {
     addTaps(world, out);
     addDrags(world, out);
     if (!touchOnly) addKeys(world, out);
-    addSlide<MOVEUPDOWN>(world, out, Vec2(0, 1));
-    addSlide<MoveUpDownLots>(world, out, Vec2(0, 1));
-    addSlide<MOVELEFTRIGHT>(world, out, Vec2(1, 0));
-    addSlide<moveOnXaxis>(world, out, Vec2(1, 0));
+    addSlide<MOVEUPDOWN>(world, out);
+    addSlide<MoveUpDownLots>(world, out);
+    addSlide<MOVELEFTRIGHT>(world, out);
+    addSlide<moveOnXaxis>(world, out);
     addButtons(world, out);
     return out;
 }

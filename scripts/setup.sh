@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libstb-dev libvorbis-dev
   xvfb xauth libgl1-mesa-dri
+  # The scene schema's test validates every scene of the game against `types --json-schema`.
+  python3-jsonschema
   # The web build and its browser test (scripts/web.sh, tests/web): the wasm compiler, the tools
   # that unpack Debian's SDL2 and Bullet sources, a headless Chromium, the precompressors.
   emscripten dpkg-dev xz-utils chromium-headless-shell brotli gzip

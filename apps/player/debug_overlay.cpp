@@ -105,6 +105,9 @@ void drawFieldPanel(Renderer& r, Engine& e, Vec2 pointer) {
             j["enabled"] = c->enabled;
             for (auto& l : wrap(r.face(), info->name + " " + j.dump(), size, width))
                 lines.push_back(l);
+            if (!info->description.empty())
+                for (auto& l : wrap(r.face(), "  " + info->description, size, width))
+                    lines.push_back(l);
             // Who last changed the run-time state (a connection, a walk): where a fight shows.
             if (const std::string note = c->debugNote(); !note.empty())
                 for (auto& l : wrap(r.face(), "  " + note, size, width)) lines.push_back(l);

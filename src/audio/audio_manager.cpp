@@ -9,12 +9,20 @@ namespace qt {
 QT_TYPE_INFO(Sound)
 
 void Sound::reflect(TypeBuilder<Sound>& t) {
+    t.doc("One named sound of the audio manager");
     t.field(QT_FIELD(name))
+        .doc("The name it is played by")
         .field(QT_FIELD(loop))
+        .doc("Starts again at the end")
         .field(QT_FIELD(volume))
+        .doc("Loudness, 1 as recorded")
         .field(QT_FIELD(pitch))
+        .doc("Playback speed and pitch, 1 as recorded")
         .field(QT_FIELD(clip))
-        .field(QT_FIELD(source));
+        .shownAs("sound clip name")
+        .doc("Name of a clip in the game's sounds folder")
+        .field(QT_FIELD(source))
+        .doc("Set by the manager when it loads");
 }
 
 void AudioManager::onSpawn() {
@@ -48,7 +56,12 @@ void AudioManager::Play(std::string name) {
 QT_TYPE_INFO(AudioManager)
 
 void AudioManager::reflect(TypeBuilder<AudioManager>& t) {
-    t.field(QT_FIELD(sounds)).field(QT_FIELD(instance)).action("Play", &AudioManager::Play);
+    t.doc("Plays named sounds on sources of its own that outlive scene loads");
+    t.field(QT_FIELD(sounds))
+        .doc("The sounds it knows, looked up in order")
+        .field(QT_FIELD(instance))
+        .doc("Itself, filled in when it loads; nothing reads it")
+        .action("Play", &AudioManager::Play);
 }
 
 } // namespace qt

@@ -39,10 +39,15 @@ void playRandomSound::randomPlay() {
 QT_TYPE_INFO(playRandomSound)
 
 void playRandomSound::reflect(TypeBuilder<playRandomSound>& t) {
+    t.doc("Plays the first sound at start, then a random one at a steady interval");
     t.field(QT_FIELD(aud))
+        .doc("The sounds to choose from (at least one)")
         .field(QT_FIELD(playNUM))
+        .doc("Index of the sound chosen last")
         .field(QT_FIELD(playADD))
+        .doc("Level second at which the next random sound plays")
         .field(QT_FIELD(ADDplay))
+        .doc("Seconds between random sounds")
         .action("randomPlay", &playRandomSound::randomPlay);
 }
 

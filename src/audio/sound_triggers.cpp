@@ -15,7 +15,9 @@ void PLAYSOUND::StopPlay() {
 QT_TYPE_INFO(PLAYSOUND)
 
 void PLAYSOUND::reflect(TypeBuilder<PLAYSOUND>& t) {
+    t.doc("Plays or stops a sound (its actions)");
     t.field(QT_FIELD(aud))
+        .doc("The sound")
         .action("PlaySoundNow", &PLAYSOUND::PlaySoundNow)
         .action("StopPlay", &PLAYSOUND::StopPlay);
 }
@@ -32,8 +34,11 @@ void playwithtimesound::StopPlay() {
 QT_TYPE_INFO(playwithtimesound)
 
 void playwithtimesound::reflect(TypeBuilder<playwithtimesound>& t) {
+    t.doc("Plays a sound some seconds after the scene begins");
     t.field(QT_FIELD(aud))
+        .doc("The sound")
         .field(QT_FIELD(timeToPlay))
+        .doc("Seconds after the start")
         .action("PlaySoundNow", &playwithtimesound::PlaySoundNow)
         .action("StopPlay", &playwithtimesound::StopPlay);
 }
@@ -46,7 +51,11 @@ void playsndTrigger::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(playsndTrigger)
 
 void playsndTrigger::reflect(TypeBuilder<playsndTrigger>& t) {
-    t.field(QT_FIELD(aud)).field(QT_FIELD(hasPlayed));
+    t.doc("Plays a sound the first time the heroine enters its volume");
+    t.field(QT_FIELD(aud))
+        .doc("The sound")
+        .field(QT_FIELD(hasPlayed))
+        .doc("It has played; set it to silence the trigger");
 }
 
 void legsound::moveT() {
@@ -58,8 +67,11 @@ void legsound::moveD() {
 QT_TYPE_INFO(legsound)
 
 void legsound::reflect(TypeBuilder<legsound>& t) {
+    t.doc("Footstep sounds for animation events");
     t.field(QT_FIELD(aud1))
+        .doc("Played by moveD")
         .field(QT_FIELD(aud2))
+        .doc("Played by moveT")
         .action("moveT", &legsound::moveT)
         .action("moveD", &legsound::moveD);
 }

@@ -22,7 +22,12 @@ scene::StagedScene stageDocument(Engine& engine, const Json& j, const std::strin
         PathStep s(ctx, "name");
         FieldCodec<std::string>::load(out.name, j["name"], ctx);
     }
-    rejectUnknownKeys(j, ctx, {"name", "materials", "objects", "templates"}, "a scene");
+    // "$schema" names the schema an editor checks the file against; the game has no use for it.
+    rejectUnknownKeys(j, ctx, {"$schema", "name", "materials", "objects", "templates"}, "a scene");
+    if (j.contains("$schema")) {
+        PathStep s(ctx, "$schema");
+        if (!j["$schema"].is_string()) ctx.fail("a string (the schema's address)", j["$schema"]);
+    }
     if (j.contains("materials")) {
         PathStep s(ctx, "materials");
         scene::loadMaterials(ctx, j["materials"]);

@@ -10,7 +10,7 @@ namespace qt::scene {
 
 namespace {
 
-enum class TopKey { None, Name, Materials, Objects, Templates };
+enum class TopKey { None, Name, Materials, Objects, Templates, Schema };
 
 // Builds the document as a parser does, except that each element of the top-level "objects" and
 // "templates" lists goes to the scene builder once complete and is not kept. Templates read
@@ -34,6 +34,7 @@ class SceneReader final : public nlohmann::json_sax<Json> {
         }
         if (auto it = root.find("materials"); it != root.end() && !materialsDone_)
             loadMaterials(ctx_, *it);
+        if (auto it = root.find("$schema"); it != root.end() && !it->is_string()) throw Retry{};
         if (auto it = root.find("name"); it != root.end()) {
             if (!it->is_string()) throw Retry{};
             out_.name = it->get<std::string>();
@@ -70,6 +71,8 @@ class SceneReader final : public nlohmann::json_sax<Json> {
                 top_ = TopKey::Objects;
             else if (k == "templates")
                 top_ = TopKey::Templates;
+            else if (k == "$schema")
+                top_ = TopKey::Schema; // for editors; the document reader checks its value
             else
                 throw Retry{}; // an unknown key of a scene
         }

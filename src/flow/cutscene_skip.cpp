@@ -27,11 +27,17 @@ void SKIPPING::PauseActive() {
 QT_TYPE_INFO(SKIPPING)
 
 void SKIPPING::reflect(TypeBuilder<SKIPPING>& t) {
+    t.doc("Lets a cutscene be skipped and shows the pause menu after it");
     t.field(QT_FIELD(anim))
+        .doc("The animator that plays the cutscene")
         .field(QT_FIELD(animName))
+        .doc("Trigger fired on a skip")
         .field(QT_FIELD(go))
+        .doc("Objects hidden on a skip")
         .field(QT_FIELD(pauseMenu))
+        .doc("The pause UI, hidden until the cutscene ends or is skipped")
         .field(QT_FIELD(pTime))
+        .doc("Seconds before the pause UI shows")
         .action("skipCutScene", &SKIPPING::skipCutScene)
         .action("PauseActive", &SKIPPING::PauseActive);
 }

@@ -47,8 +47,11 @@ void pause::LoadMscene() {
 QT_TYPE_INFO(pause)
 
 void pause::reflect(TypeBuilder<pause>& t) {
+    t.doc("The pause button and menu: resume, restart, previous level, main menu");
     t.field(QT_FIELD(b1))
+        .doc("The pause button")
         .field(QT_FIELD(go1))
+        .doc("The pause menu panel")
         .action("PausePress", &pause::PausePress)
         .action("backPress", &pause::backPress)
         .action("RestartPress", &pause::RestartPress)

@@ -18,6 +18,7 @@ void saving::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(saving)
 
 void saving::reflect(TypeBuilder<saving>& t) {
+    t.doc("A save point: stores the level's build index under \"Save\" when the heroine enters");
     t.action("saveGame", &saving::saveGame);
 }
 
@@ -29,7 +30,8 @@ void unlockNextChapter::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(unlockNextChapter)
 
 void unlockNextChapter::reflect(TypeBuilder<unlockNextChapter>& t) {
-    t.field(QT_FIELD(nextChapter));
+    t.doc("Unlocks chapters: stores its number under \"levelReached\" when the heroine enters");
+    t.field(QT_FIELD(nextChapter)).doc("The highest chapter the player may choose from then on");
 }
 
 void LevelSelector::onBegin() {
@@ -43,7 +45,8 @@ void LevelSelector::onBegin() {
 QT_TYPE_INFO(LevelSelector)
 
 void LevelSelector::reflect(TypeBuilder<LevelSelector>& t) {
-    t.field(QT_FIELD(chapters));
+    t.doc("Greys out the chapter buttons that \"levelReached\" has not unlocked");
+    t.field(QT_FIELD(chapters)).doc("The chapter buttons in order; the first is chapter 1");
 }
 
 } // namespace qt

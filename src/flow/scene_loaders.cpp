@@ -14,6 +14,7 @@ void goNext::NextScene() {
 QT_TYPE_INFO(goNext)
 
 void goNext::reflect(TypeBuilder<goNext>& t) {
+    t.doc("Loads the next scene of the build list (its action)");
     t.action("NextScene", &goNext::NextScene);
 }
 
@@ -23,6 +24,7 @@ void levelchanger::nextl() {
 QT_TYPE_INFO(levelchanger)
 
 void levelchanger::reflect(TypeBuilder<levelchanger>& t) {
+    t.doc("Loads the next scene of the build list (its action)");
     t.action("nextl", &levelchanger::nextl);
 }
 
@@ -35,7 +37,9 @@ void gotoMain::sceneToGo(int sceneNumberr) {
 QT_TYPE_INFO(gotoMain)
 
 void gotoMain::reflect(TypeBuilder<gotoMain>& t) {
+    t.doc("Loads a scene by build index (its actions)");
     t.field(QT_FIELD(sceneNumber))
+        .doc("Build index that sceneSwoosh loads")
         .action("sceneSwoosh", &gotoMain::sceneSwoosh)
         .action("sceneToGo", &gotoMain::sceneToGo);
 }
@@ -49,8 +53,11 @@ void SceneSwap::NextScene() {
 QT_TYPE_INFO(SceneSwap)
 
 void SceneSwap::reflect(TypeBuilder<SceneSwap>& t) {
+    t.doc("Loads one scene on a first run and another once something is saved");
     t.field(QT_FIELD(scenenum))
+        .doc("Build index its action loads")
         .field(QT_FIELD(sceneReal))
+        .doc("Build index that replaces scenenum once \"Save\" holds one")
         .action("NextScene", &SceneSwap::NextScene);
 }
 
@@ -59,7 +66,9 @@ void RestartLevelOnTrigger::onOverlapBegin(Collider& other) {
 }
 QT_TYPE_INFO(RestartLevelOnTrigger)
 
-void RestartLevelOnTrigger::reflect(TypeBuilder<RestartLevelOnTrigger>&) {}
+void RestartLevelOnTrigger::reflect(TypeBuilder<RestartLevelOnTrigger>& t) {
+    t.doc("Restarts the level when the heroine enters its volume");
+}
 
 void logo::NextScene() {
     anim->setTrigger("Next");
@@ -67,7 +76,8 @@ void logo::NextScene() {
 QT_TYPE_INFO(logo)
 
 void logo::reflect(TypeBuilder<logo>& t) {
-    t.field(QT_FIELD(anim)).action("NextScene", &logo::NextScene);
+    t.doc("Fires the animator trigger \"Next\" of a logo (its action)");
+    t.field(QT_FIELD(anim)).doc("The logo's animator").action("NextScene", &logo::NextScene);
 }
 
 } // namespace qt

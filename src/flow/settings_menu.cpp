@@ -18,7 +18,9 @@ void SettingsMenu::SetQuality(int qualityIndex) {
 QT_TYPE_INFO(SettingsMenu)
 
 void SettingsMenu::reflect(TypeBuilder<SettingsMenu>& t) {
+    t.doc("The settings panel's volume and quality controls (its actions)");
     t.field(QT_FIELD(am))
+        .doc("The mixer whose \"volume\" it sets")
         .action("SetVolume", &SettingsMenu::SetVolume)
         .action("SetQuality", &SettingsMenu::SetQuality);
 }

@@ -21,8 +21,11 @@ void enableStart::StopPlay() {
 QT_TYPE_INFO(enableStart)
 
 void enableStart::reflect(TypeBuilder<enableStart>& t) {
+    t.doc("Hides objects until its start action shows them; plays an intro sound");
     t.field(QT_FIELD(go))
+        .doc("Objects shown by startgame")
         .field(QT_FIELD(aud))
+        .doc("The intro sound")
         .action("startgame", &enableStart::startgame)
         .action("PlayIntro", &enableStart::PlayIntro)
         .action("StopPlay", &enableStart::StopPlay);
@@ -34,7 +37,8 @@ void tap::taptostart() {
 QT_TYPE_INFO(tap)
 
 void tap::reflect(TypeBuilder<tap>& t) {
-    t.field(QT_FIELD(go)).action("taptostart", &tap::taptostart);
+    t.doc("Shows objects on \"tap to start\" (its action)");
+    t.field(QT_FIELD(go)).doc("Objects shown").action("taptostart", &tap::taptostart);
 }
 
 } // namespace qt

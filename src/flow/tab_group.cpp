@@ -41,12 +41,19 @@ void TabGroup::ResetTabs() {
 QT_TYPE_INFO(TabGroup)
 
 void TabGroup::reflect(TypeBuilder<TabGroup>& t) {
+    t.doc("Tabs that switch panels, coloured idle, hovered or selected");
     t.field(QT_FIELD(tabButtons))
+        .doc("The tabs, in the order they joined")
         .field(QT_FIELD(tabIdle))
+        .doc("Colour of a tab neither selected nor hovered")
         .field(QT_FIELD(tabHover))
+        .doc("Colour of a hovered tab")
         .field(QT_FIELD(tabActive))
+        .doc("Colour of the selected tab")
         .field(QT_FIELD(selectedTab))
+        .doc("The selected tab; none until the first click")
         .field(QT_FIELD(objectToSwap))
+        .doc("The panels, in tab order: the selected tab's shows")
         .action("ResetTabs", &TabGroup::ResetTabs);
 }
 
@@ -75,10 +82,15 @@ void TabButton::Deselect() {
 QT_TYPE_INFO(TabButton)
 
 void TabButton::reflect(TypeBuilder<TabButton>& t) {
+    t.doc("One tab of a tab group");
     t.field(QT_FIELD(tabGroup))
+        .doc("The group it joins")
         .field(QT_FIELD(background))
+        .doc("The image it colours (its own, found at start)")
         .field(QT_FIELD(onTabSelected))
+        .doc("Actions called when it becomes the selected tab")
         .field(QT_FIELD(onTabDeselected))
+        .doc("Actions called when it stops being it")
         .action("Select", &TabButton::Select)
         .action("Deselect", &TabButton::Deselect);
 }
@@ -86,7 +98,11 @@ void TabButton::reflect(TypeBuilder<TabButton>& t) {
 QT_TYPE_INFO(PanelGroup)
 
 void PanelGroup::reflect(TypeBuilder<PanelGroup>& t) {
-    t.field(QT_FIELD(panels)).field(QT_FIELD(panelIndex));
+    t.doc("A list of panels; nothing reads it");
+    t.field(QT_FIELD(panels))
+        .doc("The panels")
+        .field(QT_FIELD(panelIndex))
+        .doc("An index; nothing reads it");
 }
 
 } // namespace qt

@@ -8,7 +8,11 @@ namespace qt {
 QT_TYPE_INFO(checkParent)
 
 void checkParent::reflect(TypeBuilder<checkParent>& t) {
-    t.field(QT_FIELD(but)).field(QT_FIELD(main));
+    t.doc("Keeps buttons as interactable as the one they follow");
+    t.field(QT_FIELD(but))
+        .doc("The buttons that follow")
+        .field(QT_FIELD(main))
+        .doc("The button they follow");
 }
 
 void checkParent::onTick() {

@@ -9,7 +9,8 @@ namespace qt {
 QT_TYPE_INFO(GravityOnMouseDown)
 
 void GravityOnMouseDown::reflect(TypeBuilder<GravityOnMouseDown>& t) {
-    t.field(QT_FIELD(rb));
+    t.doc("Turns gravity on for bodies at the first press anywhere");
+    t.field(QT_FIELD(rb)).doc("The bodies that start falling");
 }
 
 void GravityOnMouseDown::onTick() {
@@ -21,7 +22,15 @@ void GravityOnMouseDown::onTick() {
 QT_TYPE_INFO(Rotateauto)
 
 void Rotateauto::reflect(TypeBuilder<Rotateauto>& t) {
-    t.field(QT_FIELD(trans)).field(QT_FIELD(speed)).field(QT_FIELD(y)).field(QT_FIELD(x));
+    t.doc("Turns transforms a little every frame, in their own frame");
+    t.field(QT_FIELD(trans))
+        .doc("The transforms it turns")
+        .field(QT_FIELD(speed))
+        .doc("Degrees about z per frame")
+        .field(QT_FIELD(y))
+        .doc("Degrees about y per frame")
+        .field(QT_FIELD(x))
+        .doc("Degrees about x per frame");
 }
 
 void Rotateauto::onTick() {
@@ -31,8 +40,11 @@ void Rotateauto::onTick() {
 QT_TYPE_INFO(gravityShift)
 
 void gravityShift::reflect(TypeBuilder<gravityShift>& t) {
+    t.doc("Pushes bodies up or down every frame, whatever their mass");
     t.field(QT_FIELD(rb))
+        .doc("The bodies it pushes")
         .field(QT_FIELD(gravityNumber))
+        .doc("Direction: 1 up, -1 down (times 300 units/s²), 0 none")
         .action("SwitchGrav", &gravityShift::SwitchGrav)
         .action("switchGravityUp", &gravityShift::switchGravityUp)
         .action("switchGravityDown", &gravityShift::switchGravityDown);

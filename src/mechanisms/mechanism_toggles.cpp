@@ -16,7 +16,8 @@ void setAll(const std::vector<Ref<GameObject>>& objects, bool active) {
 QT_TYPE_INFO(DeactivateRotar)
 
 void DeactivateRotar::reflect(TypeBuilder<DeactivateRotar>& t) {
-    t.field(QT_FIELD(rot));
+    t.doc("Switches objects off when the heroine enters its volume");
+    t.field(QT_FIELD(rot)).doc("Objects switched off (rotators, most often)");
 }
 
 void DeactivateRotar::onOverlapBegin(Collider& other) {
@@ -26,7 +27,8 @@ void DeactivateRotar::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(activateRotar)
 
 void activateRotar::reflect(TypeBuilder<activateRotar>& t) {
-    t.field(QT_FIELD(rot));
+    t.doc("Switches objects on when the heroine enters its volume");
+    t.field(QT_FIELD(rot)).doc("Objects switched on (rotators, most often)");
 }
 
 void activateRotar::onOverlapBegin(Collider& other) {
@@ -36,7 +38,10 @@ void activateRotar::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(EnableMLR)
 
 void EnableMLR::reflect(TypeBuilder<EnableMLR>& t) {
-    t.field(QT_FIELD(mlr)).action("EnableMLRR", &EnableMLR::EnableMLRR);
+    t.doc("Unlocks sideways handles (gain back to 1) when the heroine enters its volume");
+    t.field(QT_FIELD(mlr))
+        .doc("The handles it unlocks")
+        .action("EnableMLRR", &EnableMLR::EnableMLRR);
 }
 
 void EnableMLR::onOverlapBegin(Collider& other) {
@@ -50,7 +55,15 @@ void EnableMLR::EnableMLRR() {
 QT_TYPE_INFO(updown)
 
 void updown::reflect(TypeBuilder<updown>& t) {
-    t.field(QT_FIELD(up)).field(QT_FIELD(anim)).field(QT_FIELD(upName)).field(QT_FIELD(downName));
+    t.doc("Fires its up and down triggers in turn each time the heroine enters");
+    t.field(QT_FIELD(up))
+        .doc("The last trigger fired was up")
+        .field(QT_FIELD(anim))
+        .doc("The animator it drives")
+        .field(QT_FIELD(upName))
+        .doc("Trigger fired on the first entry and every other one after")
+        .field(QT_FIELD(downName))
+        .doc("Trigger fired on the entries between");
 }
 
 void updown::onOverlapBegin(Collider& other) {
@@ -67,7 +80,8 @@ void updown::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(offOn)
 
 void offOn::reflect(TypeBuilder<offOn>& t) {
-    t.field(QT_FIELD(rot));
+    t.doc("Hides objects while a press is held on its object");
+    t.field(QT_FIELD(rot)).doc("Objects hidden from press to release");
 }
 
 void offOn::onPress() {

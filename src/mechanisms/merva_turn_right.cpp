@@ -16,7 +16,13 @@ void mervaturnRight::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(mervaturnRight)
 
 void mervaturnRight::reflect(TypeBuilder<mervaturnRight>& t) {
-    t.field(QT_FIELD(player)).field(QT_FIELD(turnPlayer)).field(QT_FIELD(tagName));
+    t.doc("A turning point: sets a walker's heading when something with the tag enters");
+    t.field(QT_FIELD(player))
+        .doc("The walker it turns")
+        .field(QT_FIELD(turnPlayer))
+        .doc("World Euler angles it gives the walker")
+        .field(QT_FIELD(tagName))
+        .doc("Tag of what sets it off");
 }
 
 } // namespace qt

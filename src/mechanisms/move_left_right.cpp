@@ -10,10 +10,11 @@ namespace qt {
 QT_TYPE_INFO(MOVELEFTRIGHT)
 
 void MOVELEFTRIGHT::reflect(TypeBuilder<MOVELEFTRIGHT>& t) {
-    t.field(QT_FIELD(piv));
+    t.doc("A handle dragged sideways: slides along world z between limits");
+    t.field(QT_FIELD(piv)).doc("The handle that moves");
     reflectLimits(t, QT_FIELD(invertx));
     reflectFlags(t);
-    t.field(QT_FIELD(pat));
+    t.field(QT_FIELD(pat)).doc("Particles that run while it moves (optional)");
 }
 
 void MOVELEFTRIGHT::onDrag() {

@@ -10,7 +10,8 @@ namespace qt {
 QT_TYPE_INFO(moveOnXaxis)
 
 void moveOnXaxis::reflect(TypeBuilder<moveOnXaxis>& t) {
-    t.field(QT_FIELD(piv));
+    t.doc("A handle dragged sideways: slides along world x between limits");
+    t.field(QT_FIELD(piv)).doc("The handle that moves");
     reflectLimits(t, QT_FIELD(invertx));
     reflectFlags(t);
 }

@@ -10,9 +10,10 @@ namespace qt {
 QT_TYPE_INFO(MOVEUPDOWN)
 
 void MOVEUPDOWN::reflect(TypeBuilder<MOVEUPDOWN>& t) {
-    t.field(QT_FIELD(piv));
+    t.doc("A handle dragged up and down: slides along world y between limits");
+    t.field(QT_FIELD(piv)).doc("The handle that moves");
     reflectLimits(t, QT_FIELD(inverty));
-    t.field(QT_FIELD(pat));
+    t.field(QT_FIELD(pat)).doc("Particles that run while it moves (optional)");
     reflectFlags(t);
 }
 
@@ -29,7 +30,8 @@ void MOVEUPDOWN::onRelease() {
 QT_TYPE_INFO(MoveUpDownLots)
 
 void MoveUpDownLots::reflect(TypeBuilder<MoveUpDownLots>& t) {
-    t.field(QT_FIELD(piv));
+    t.doc("Several handles dragged up and down together along world y");
+    t.field(QT_FIELD(piv)).doc("The handles that move, all between the same limits");
     reflectLimits(t, QT_FIELD(inverty));
     reflectFlags(t);
 }

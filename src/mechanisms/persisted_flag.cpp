@@ -10,7 +10,15 @@ namespace qt {
 QT_TYPE_INFO(setBooleanNow)
 
 void setBooleanNow::reflect(TypeBuilder<setBooleanNow>& t) {
-    t.field(QT_FIELD(p1)).field(QT_FIELD(p2)).field(QT_FIELD(distNum)).field(QT_FIELD(boolIsSet));
+    t.doc("Stores whether two points are near in the persisted flag \"boolIsSet\", every frame");
+    t.field(QT_FIELD(p1))
+        .doc("First point")
+        .field(QT_FIELD(p2))
+        .doc("Second point")
+        .field(QT_FIELD(distNum))
+        .doc("Distance up to which they count as near")
+        .field(QT_FIELD(boolIsSet))
+        .doc("The last value written (1 near, 0 apart)");
 }
 
 void setBooleanNow::onTick() {
@@ -23,10 +31,15 @@ void setBooleanNow::onTick() {
 QT_TYPE_INFO(checkBoolean)
 
 void checkBoolean::reflect(TypeBuilder<checkBoolean>& t) {
+    t.doc("Fires one of two animator triggers by the persisted flag \"boolIsSet\", every frame");
     t.field(QT_FIELD(anim))
+        .doc("The animator it drives")
         .field(QT_FIELD(animName1))
+        .doc("Trigger fired while the flag is set")
         .field(QT_FIELD(animName2))
-        .field(QT_FIELD(boolNumber));
+        .doc("Trigger fired while it is not")
+        .field(QT_FIELD(boolNumber))
+        .doc("The last value read");
 }
 
 void checkBoolean::onTick() {

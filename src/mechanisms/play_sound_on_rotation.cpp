@@ -10,12 +10,19 @@ namespace qt {
 QT_TYPE_INFO(PlaySoundOnRotation)
 
 void PlaySoundOnRotation::reflect(TypeBuilder<PlaySoundOnRotation>& t) {
+    t.doc("Plays a rest sound when its object comes to a quarter turn, a turning sound between");
     t.field(QT_FIELD(aud))
+        .doc("The rest sound")
         .field(QT_FIELD(aud2))
+        .doc("The turning sound (the source tagged \"FREESOUND\", found every frame)")
         .field(QT_FIELD(rotationObject))
+        .doc("Its own object (set at start)")
         .field(QT_FIELD(myRotation))
+        .doc("Only y: the last yaw, rounded to whole degrees")
         .field(QT_FIELD(hasPlayed))
-        .field(QT_FIELD(notThereYet));
+        .doc("The rest sound has played since the object last left a side")
+        .field(QT_FIELD(notThereYet))
+        .doc("The turning sound has started since the object last came to a side");
 }
 
 void PlaySoundOnRotation::onBegin() {

@@ -12,13 +12,22 @@ namespace qt {
 QT_TYPE_INFO(rotar)
 
 void rotar::reflect(TypeBuilder<rotar>& t) {
+    t.doc("Turns its pivots about their up axis while the pointer is dragged, then eases them to a "
+          "quarter turn");
     t.field(QT_FIELD(selectedAxis))
+        .doc("Snap mask: Euler components with a non-zero entry settle on quarter turns")
         .field(QT_FIELD(speed))
+        .doc("How fast the pivots settle: the fraction of the way per second")
         .field(QT_FIELD(piv))
+        .doc("The pivots the drag turns")
         .field(QT_FIELD(pc))
+        .doc("The heroines whose walking holds it still (found at start)")
         .field(QT_FIELD(originalRotation))
+        .doc("Drag state: a pivot's rotation when the drag began")
         .field(QT_FIELD(startAngle))
+        .doc("Drag state: the pointer's screen angle about the pivot when the drag began")
         .field(QT_FIELD(invertRotation))
+        .doc("Factor on the drag: 1 with the pointer, -1 against it, 0 stops the drag")
         .action("MouseDown", &rotar::MouseDown)
         .action("MouseHeld", &rotar::MouseHeld);
 }

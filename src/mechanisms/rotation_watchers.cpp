@@ -24,15 +24,26 @@ template <class T> T& entry(std::vector<T>& v, std::size_t i, const char* field)
 QT_TYPE_INFO(checkRotation)
 
 void checkRotation::reflect(TypeBuilder<checkRotation>& t) {
+    t.doc("Opens two connections while an object's yaw is at one of two angles, closes them "
+          "otherwise");
     t.field(QT_FIELD(walk1))
+        .doc("First block whose connection it governs")
         .field(QT_FIELD(walk2))
+        .doc("Second block whose connection it governs")
         .field(QT_FIELD(w1))
+        .doc("Index into walk1's possiblePaths")
         .field(QT_FIELD(w2))
+        .doc("Index into walk2's possiblePaths")
         .field(QT_FIELD(check))
+        .doc("Only y counts: the yaw in whole degrees at which the connections open")
         .field(QT_FIELD(go))
+        .doc("The object whose yaw is watched")
         .field(QT_FIELD(rotNum))
+        .doc("Last yaw read")
         .field(QT_FIELD(rndNum))
-        .field(QT_FIELD(maybeNum));
+        .doc("Last yaw, rounded to whole degrees")
+        .field(QT_FIELD(maybeNum))
+        .doc("A second yaw, in whole degrees, that opens them too");
 }
 
 void checkRotation::onTick() {
@@ -47,13 +58,21 @@ void checkRotation::onTick() {
 QT_TYPE_INFO(checkEuler)
 
 void checkEuler::reflect(TypeBuilder<checkEuler>& t) {
+    t.doc("Gives a turning point the heading that matches its object's yaw");
     t.field(QT_FIELD(ptF))
+        .doc("The turning point whose heading it sets")
         .field(QT_FIELD(rotationObject))
+        .doc("Its own object, whose yaw is watched (set at start)")
         .field(QT_FIELD(first))
+        .doc("Heading given at yaw 0")
         .field(QT_FIELD(second))
+        .doc("Heading given at yaw 90")
         .field(QT_FIELD(third))
+        .doc("Heading given at yaw 180")
         .field(QT_FIELD(fourth))
-        .field(QT_FIELD(myRotation));
+        .doc("Heading given at yaw 270")
+        .field(QT_FIELD(myRotation))
+        .doc("Last world Euler angles of its object");
 }
 
 void checkEuler::onBegin() {
@@ -77,7 +96,13 @@ void checkEuler::onTick() {
 QT_TYPE_INFO(checkforactivate)
 
 void checkforactivate::reflect(TypeBuilder<checkforactivate>& t) {
-    t.field(QT_FIELD(eAngle)).field(QT_FIELD(rndNum)).field(QT_FIELD(piv));
+    t.doc("Reads the yaws of four objects every frame; nothing else uses them");
+    t.field(QT_FIELD(eAngle))
+        .doc("Yaw of each watched object")
+        .field(QT_FIELD(rndNum))
+        .doc("The same yaws, rounded to whole degrees")
+        .field(QT_FIELD(piv))
+        .doc("The watched objects (four)");
 }
 
 void checkforactivate::onTick() {

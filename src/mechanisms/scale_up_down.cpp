@@ -21,13 +21,22 @@ float stepWithin(float tested, float from, float step, float lo, float hi) {
 QT_TYPE_INFO(ScaleUpDown)
 
 void ScaleUpDown::reflect(TypeBuilder<ScaleUpDown>& t) {
+    t.doc("Grows or shrinks a part one unit at a time with the up and down arrows, its bottom kept "
+          "in place");
     t.field(QT_FIELD(piv))
+        .doc("The part that grows and shrinks")
         .field(QT_FIELD(min))
+        .doc("Lowest world y of the part's position")
         .field(QT_FIELD(mins))
+        .doc("Smallest y scale")
         .field(QT_FIELD(max))
+        .doc("Highest world y of the part's position")
         .field(QT_FIELD(maxs))
+        .doc("Largest y scale")
         .field(QT_FIELD(temp))
+        .doc("Working copy of the world position")
         .field(QT_FIELD(temp2))
+        .doc("Working copy of the local scale")
         .action("ScaleUp", &ScaleUpDown::ScaleUp)
         .action("ScaleDown", &ScaleUpDown::ScaleDown);
 }

@@ -12,12 +12,20 @@ namespace qt {
 QT_TYPE_INFO(siderotate)
 
 void siderotate::reflect(TypeBuilder<siderotate>& t) {
+    t.doc("Turns its pivots about their forward axis while dragged, then eases them to a quarter "
+          "turn");
     t.field(QT_FIELD(selectedAxis))
+        .doc("Snap mask: Euler components with a non-zero entry settle on quarter turns")
         .field(QT_FIELD(speed))
+        .doc("How fast the pivots settle: the fraction of the way per second")
         .field(QT_FIELD(piv))
+        .doc("The pivots the drag turns")
         .field(QT_FIELD(player))
+        .doc("The heroine it turns on again when the pointer is released")
         .field(QT_FIELD(originalRotation))
+        .doc("Drag state: a pivot's rotation when the drag began")
         .field(QT_FIELD(startAngle))
+        .doc("Drag state: the pointer's screen angle about the pivot when the drag began")
         .action("MouseDown", &siderotate::MouseDown)
         .action("MouseHeld", &siderotate::MouseHeld);
 }
@@ -56,6 +64,8 @@ void siderotate::onTick() {
 
 QT_TYPE_INFO(rotar2)
 
-void rotar2::reflect(TypeBuilder<rotar2>&) {}
+void rotar2::reflect(TypeBuilder<rotar2>& t) {
+    t.doc("A rotator placeholder with no fields; it does nothing");
+}
 
 } // namespace qt

@@ -30,16 +30,26 @@ class SliderHandle : public Behaviour {
     template <class T, class V>
     static void reflectLimits(TypeBuilder<T>& t, const char* invertName, V T::*invert) {
         t.field(QT_FIELD(min))
+            .doc("Lower limit of the slid world coordinate")
             .field(QT_FIELD(max))
+            .doc("Upper limit of the slid world coordinate")
             .field(QT_FIELD(temp))
+            .doc("Working copy of the handle's world position")
             .field(QT_FIELD(x))
+            .doc("This frame's step")
             .field(invertName, invert)
+            .doc("Gain of the drag: 1 follows the pointer, -1 goes against it, 0 locks the handle")
             .field(QT_FIELD(aud))
-            .field(QT_FIELD(aud2));
+            .doc("The limit sound (the source tagged \"FREESOUNDD\", found every frame)")
+            .field(QT_FIELD(aud2))
+            .doc("The moving sound (the source tagged \"STOP\", found every frame)");
     }
     /// isMoving, hasReached.
     template <class T> static void reflectFlags(TypeBuilder<T>& t) {
-        t.field(QT_FIELD(isMoving)).field(QT_FIELD(hasReached));
+        t.field(QT_FIELD(isMoving))
+            .doc("The moving sound has started since the last press or limit")
+            .field(QT_FIELD(hasReached))
+            .doc("The handle is at a limit and the limit sound has played");
     }
 };
 

@@ -9,15 +9,26 @@ namespace qt {
 QT_TYPE_INFO(TouchSwitch)
 
 void TouchSwitch::reflect(TypeBuilder<TouchSwitch>& t) {
+    t.doc("When two points meet, attaches a part to a new parent and hands the drag to another "
+          "rotator");
     t.field(QT_FIELD(p1))
+        .doc("The point that stays")
         .field(QT_FIELD(p2))
+        .doc("The part that gets attached")
         .field(QT_FIELD(switchParent))
+        .doc("The new parent of p2")
         .field(QT_FIELD(distNum))
+        .doc("Distance at which the points meet")
         .field(QT_FIELD(newRotar))
+        .doc("Rotator object switched on when they meet")
         .field(QT_FIELD(OldRotar))
+        .doc("Rotator object switched off when they meet")
         .field(QT_FIELD(switchedSucessfully))
+        .doc("The meeting has been handled")
         .field(QT_FIELD(s1))
-        .field(QT_FIELD(s2));
+        .doc("Object hidden when they part")
+        .field(QT_FIELD(s2))
+        .doc("Object shown when they part");
 }
 
 void TouchSwitch::onTick() {
@@ -39,11 +50,17 @@ void TouchSwitch::onTick() {
 QT_TYPE_INFO(switchCheck)
 
 void switchCheck::reflect(TypeBuilder<switchCheck>& t) {
+    t.doc("A proximity switch whose test never holds; kept for levels that carry it");
     t.field(QT_FIELD(p1))
+        .doc("First point")
         .field(QT_FIELD(p2))
+        .doc("Second point")
         .field(QT_FIELD(distNum))
+        .doc("Meeting distance")
         .field(QT_FIELD(switched))
-        .field(QT_FIELD(s2));
+        .doc("Set by the level; cleared when it fires")
+        .field(QT_FIELD(s2))
+        .doc("Object it would show");
 }
 
 void switchCheck::onTick() {

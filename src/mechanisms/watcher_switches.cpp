@@ -15,7 +15,8 @@ void enableAll(const std::vector<Ref<checkRotation>>& watchers, bool on) {
 QT_TYPE_INFO(disablecr)
 
 void disablecr::reflect(TypeBuilder<disablecr>& t) {
-    t.field(QT_FIELD(cr)).action("disableCheck", &disablecr::disableCheck);
+    t.doc("Rotation watchers on from the start; its action switches them off");
+    t.field(QT_FIELD(cr)).doc("The watchers").action("disableCheck", &disablecr::disableCheck);
 }
 void disablecr::onBegin() {
     enableAll(cr, true);
@@ -27,7 +28,8 @@ void disablecr::disableCheck() {
 QT_TYPE_INFO(enablecr)
 
 void enablecr::reflect(TypeBuilder<enablecr>& t) {
-    t.field(QT_FIELD(cr)).action("enableCheck", &enablecr::enableCheck);
+    t.doc("Rotation watchers off from the start; its action switches them on");
+    t.field(QT_FIELD(cr)).doc("The watchers").action("enableCheck", &enablecr::enableCheck);
 }
 void enablecr::onBegin() {
     enableAll(cr, false);

@@ -37,7 +37,13 @@ void DebugScript::onTick() {
 QT_TYPE_INFO(DebugScript)
 
 void DebugScript::reflect(TypeBuilder<DebugScript>& t) {
-    t.field(QT_FIELD(pc)).field(QT_FIELD(ml)).field(QT_FIELD(timeMoving));
+    t.doc("Switches colliders off while the heroine walks and logs what a tap hits");
+    t.field(QT_FIELD(pc))
+        .doc("Every heroine of the scene (found every frame)")
+        .field(QT_FIELD(ml))
+        .doc("Colliders off while one of them walks")
+        .field(QT_FIELD(timeMoving))
+        .doc("Seconds since the level loaded; nothing reads it");
 }
 
 } // namespace qt

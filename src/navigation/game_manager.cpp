@@ -110,12 +110,20 @@ void GameManager::Dragg() {
 QT_TYPE_INFO(GameManager)
 
 void GameManager::reflect(TypeBuilder<GameManager>& t) {
+    t.doc("The level's manager: path conditions every frame, the pivots' quarter turns by key and "
+          "button block, R to restart");
     t.field(QT_FIELD(player))
+        .doc("The heroine; while she walks, keys and R wait")
         .field(QT_FIELD(pathConditions))
+        .doc("Connections opened only while objects stand at given rotations")
         .field(QT_FIELD(pivots))
+        .doc("Entry 0 turns with the arrow keys; entry 1 is turned by button blocks")
         .field(QT_FIELD(objectsToHide))
+        .doc("Shown only while the main pivot's yaw is between 45 and 135 degrees")
         .field(QT_FIELD(OriginalRotation))
+        .doc("Drag state: the main pivot's rotation when the drag began")
         .field(QT_FIELD(startAngle))
+        .doc("Drag state: the pointer's angle about the main pivot when the drag began")
         .action("RotateRightPivot", &GameManager::RotateRightPivot)
         .action("Dag", &GameManager::Dag)
         .action("MouseDown", &GameManager::MouseDown)

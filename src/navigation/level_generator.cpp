@@ -39,11 +39,17 @@ void LevelGenerator::GenerateLevel() {
 QT_TYPE_INFO(LevelGenerator)
 
 void LevelGenerator::reflect(TypeBuilder<LevelGenerator>& t) {
+    t.doc("Scatters copies of a wall over a grid at random and places one player copy");
     t.field(QT_FIELD(width))
+        .doc("Extent of the grid along x, in world units")
         .field(QT_FIELD(height))
+        .doc("Extent of the grid along z, in world units")
         .field(QT_FIELD(wall))
+        .doc("Template copied onto wall cells")
         .field(QT_FIELD(player))
+        .doc("Template copied once onto the first free cell")
         .field(QT_FIELD(playerSpawned))
+        .doc("Set once the player copy exists")
         .action("GenerateLevel", &LevelGenerator::GenerateLevel);
 }
 

@@ -18,7 +18,11 @@ void movePlayer::onPhysicsTick() {
 QT_TYPE_INFO(movePlayer)
 
 void movePlayer::reflect(TypeBuilder<movePlayer>& t) {
-    t.field(QT_FIELD(speed)).field(QT_FIELD(anim));
+    t.doc("A scripted walker that moves forward along its own z at constant speed");
+    t.field(QT_FIELD(speed))
+        .doc("World units per second")
+        .field(QT_FIELD(anim))
+        .doc("Its animator (found on the same object)");
 }
 
 } // namespace qt

@@ -15,7 +15,11 @@ void isPivotcheck::onTick() {
 QT_TYPE_INFO(isPivotcheck)
 
 void isPivotcheck::reflect(TypeBuilder<isPivotcheck>& t) {
-    t.field(QT_FIELD(ispiv)).field(QT_FIELD(rot));
+    t.doc("Hides the rotation controls while the heroine is on a pivot");
+    t.field(QT_FIELD(ispiv))
+        .doc("She last entered a pivot block")
+        .field(QT_FIELD(rot))
+        .doc("Objects hidden while she is on a pivot");
 }
 
 void isPivot::onBegin() {
@@ -35,7 +39,8 @@ void isPivot::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(isPivot)
 
 void isPivot::reflect(TypeBuilder<isPivot>& t) {
-    t.field(QT_FIELD(ipc));
+    t.doc("A pivot block's volume: records in the level's isPivotcheck that she is on a pivot");
+    t.field(QT_FIELD(ipc)).doc("The level's pivot record (found every frame)");
 }
 
 void ispivotfalse::onBegin() {
@@ -55,7 +60,8 @@ void ispivotfalse::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(ispivotfalse)
 
 void ispivotfalse::reflect(TypeBuilder<ispivotfalse>& t) {
-    t.field(QT_FIELD(ipc));
+    t.doc("An ordinary block's volume: records that she is no longer on a pivot");
+    t.field(QT_FIELD(ipc)).doc("The level's pivot record (found every frame)");
 }
 
 } // namespace qt

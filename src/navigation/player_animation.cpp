@@ -15,7 +15,11 @@ void PlayerAnimation::onTick() {
 QT_TYPE_INFO(PlayerAnimation)
 
 void PlayerAnimation::reflect(TypeBuilder<PlayerAnimation>& t) {
-    t.field(QT_FIELD(animator)).field(QT_FIELD(player));
+    t.doc("Shows the heroine's walking on her animator (bool \"walking\")");
+    t.field(QT_FIELD(animator))
+        .doc("Her animator")
+        .field(QT_FIELD(player))
+        .doc("The controller whose walking it shows");
 }
 
 } // namespace qt

@@ -76,14 +76,23 @@ void PlayerController::onDebugDraw(DebugDraw& draw) {
 QT_TYPE_INFO(PlayerController)
 
 void PlayerController::reflect(TypeBuilder<PlayerController>& t) {
+    t.doc("The heroine: taps a block, finds a route over active connections and walks it");
     t.field(QT_FIELD(walking))
+        .doc("Set while she follows a route; taps, keys and the rotator wait")
         .field(QT_FIELD(rot))
+        .doc("The rotator held still while she walks (found at start when empty)")
         .field(QT_FIELD(pp))
+        .doc("Her probe (found on her first child)")
         .field(QT_FIELD(currentCube))
+        .doc("The block she stands on, copied from the probe every frame")
         .field(QT_FIELD(clickedCube))
+        .doc("The block of the last accepted tap")
         .field(QT_FIELD(indicator))
+        .doc("The marker that flashes on a tapped block")
         .field(QT_FIELD(finalPath))
+        .doc("The route of the last search, tapped block first")
         .field(QT_FIELD(blend))
+        .doc("-1 when the last tapped block lay lower than her, else +1")
         .action("Clear", &PlayerController::Clear)
         .action("RayCastDown", &PlayerController::RayCastDown)
         .action("SetBlend", &PlayerController::SetBlend);

@@ -21,7 +21,10 @@ void playerposition::RayCastDown() {
 QT_TYPE_INFO(playerposition)
 
 void playerposition::reflect(TypeBuilder<playerposition>& t) {
-    t.field(QT_FIELD(standPoint)).action("RayCastDown", &playerposition::RayCastDown);
+    t.doc("The heroine's probe: records the block she stands on");
+    t.field(QT_FIELD(standPoint))
+        .doc("The block she stands on; must name one before her first frame")
+        .action("RayCastDown", &playerposition::RayCastDown);
 }
 
 } // namespace qt

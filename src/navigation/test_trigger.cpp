@@ -35,7 +35,8 @@ void testTrigger::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(testTrigger)
 
 void testTrigger::reflect(TypeBuilder<testTrigger>& t) {
-    t.field(QT_FIELD(parentCube));
+    t.doc("A block's trigger volume: tells the heroine's probe that she entered this block");
+    t.field(QT_FIELD(parentCube)).doc("The block it reports: its parent, worked out every frame");
 }
 
 } // namespace qt

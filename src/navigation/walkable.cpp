@@ -11,7 +11,11 @@
 namespace qt {
 
 void WalkPath::reflect(TypeBuilder<WalkPath>& t) {
-    t.field(QT_FIELD(target)).field(QT_FIELD(active));
+    t.doc("One outgoing connection of a block");
+    t.field(QT_FIELD(target))
+        .doc("The neighbouring block it leads to (a Walkable's object)")
+        .field(QT_FIELD(active))
+        .doc("The connection can be walked now");
 }
 
 Vec3 Walkable::GetWalkPoint() const {
@@ -67,16 +71,28 @@ void Walkable::onDebugDraw(DebugDraw& draw) {
 QT_TYPE_INFO(Walkable)
 
 void Walkable::reflect(TypeBuilder<Walkable>& t) {
+    t.doc("A block the heroine can stand on, with its outgoing connections");
     t.field(QT_FIELD(possiblePaths))
+        .doc("Outgoing connections; their order is the search's and their indices are what "
+             "conditions name")
         .field(QT_FIELD(previousBlock))
+        .doc("Search state: the block the last search reached this one from")
         .field(QT_FIELD(isStair))
+        .doc("A stair: walk point lowered by stairOffset, the step onto it takes longer")
         .field(QT_FIELD(movingGround))
+        .doc("Part of a moving structure: the heroine rides along while she stands on it")
         .field(QT_FIELD(isButton))
+        .doc("A walk that ends here turns the manager's second pivot")
         .field(QT_FIELD(dontRotate))
+        .doc("The heroine does not turn to face this block when stepping onto it")
         .field(QT_FIELD(isLadder))
+        .doc("Kept with the block; nothing reads it")
         .field(QT_FIELD(walkPointOffset))
+        .doc("Height of the walk point above the block's origin, along the block's up")
         .field(QT_FIELD(stairOffset))
+        .doc("How far a stair's walk point is lowered")
         .field(QT_FIELD(ladderOffset))
+        .doc("Kept with the block; nothing reads it")
         .property("walkPoint", [](const Walkable& w) { return w.GetWalkPoint(); });
 }
 

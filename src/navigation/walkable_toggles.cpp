@@ -19,7 +19,12 @@ void enableWalkable::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(enableWalkable)
 
 void enableWalkable::reflect(TypeBuilder<enableWalkable>& t) {
-    t.field(QT_FIELD(walk)).field(QT_FIELD(walkNumber));
+    t.doc("Opens one connection when the heroine enters its volume; closed from the start until "
+          "then");
+    t.field(QT_FIELD(walk))
+        .doc("The block that owns the connection")
+        .field(QT_FIELD(walkNumber))
+        .doc("Index into the block's possiblePaths");
 }
 
 void disableWalkable::onOverlapBegin(Collider& other) {
@@ -30,7 +35,11 @@ void disableWalkable::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(disableWalkable)
 
 void disableWalkable::reflect(TypeBuilder<disableWalkable>& t) {
-    t.field(QT_FIELD(walk)).field(QT_FIELD(walkNumber));
+    t.doc("Closes one connection when the heroine enters its volume");
+    t.field(QT_FIELD(walk))
+        .doc("The block that owns the connection")
+        .field(QT_FIELD(walkNumber))
+        .doc("Index into the block's possiblePaths");
 }
 
 } // namespace qt

@@ -58,6 +58,7 @@ void animationPhase(Engine& engine) {
 QT_TYPE_INFO(Animator)
 
 void Animator::reflect(TypeBuilder<Animator>& t) {
+    t.doc("Plays an animation controller's states on the object and its children");
     auto toJson = [](const auto& m) {
         Json j = Json::object();
         for (const auto& [k, v] : m) {
@@ -69,6 +70,8 @@ void Animator::reflect(TypeBuilder<Animator>& t) {
         return j;
     };
     t.field(QT_FIELD(controller))
+        .doc("States, transitions and clips (format in src/platform/animation_controller.hpp); "
+             "null: none")
         .property("state",
                   [](const Animator& a) {
                       return a.controller ? Json(a.controller->stateName()) : Json(nullptr);

@@ -51,11 +51,18 @@ void audioPhase(Engine& engine) {
 QT_TYPE_INFO(AudioSource)
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
+    t.doc("Plays one sound clip of the game");
     t.field(QT_FIELD(clip))
+        .shownAs("sound clip name")
+        .doc("Name of a clip in the game's sounds folder, without extension")
         .field(QT_FIELD(volume))
+        .doc("Loudness, 1 as recorded")
         .field(QT_FIELD(pitch))
+        .doc("Playback speed and pitch, 1 as recorded")
         .field(QT_FIELD(loop))
+        .doc("Starts again at the end")
         .field(QT_FIELD(playOnAwake))
+        .doc("Starts playing when the object comes to life")
         .property("isPlaying", [](const AudioSource& a) { return a.isPlaying(); })
         .property("playCount", [](const AudioSource& a) { return a.playCount(); })
         .property("stopCount", [](const AudioSource& a) { return a.stopCount(); });
@@ -95,7 +102,9 @@ void AudioMixer::onActivate() {
 QT_TYPE_INFO(AudioMixer)
 
 void AudioMixer::reflect(TypeBuilder<AudioMixer>& t) {
-    t.field(QT_FIELD(params));
+    t.doc("Exposed mix parameters that the settings drive");
+    t.field(QT_FIELD(params))
+        .doc("Parameter values by name; \"volume\" is the overall level in decibels");
 }
 
 namespace {

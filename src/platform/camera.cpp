@@ -11,11 +11,17 @@ namespace qt {
 QT_TYPE_INFO(Camera)
 
 void Camera::reflect(TypeBuilder<Camera>& t) {
+    t.doc("The view the scene is drawn from; the one tagged \"MainCamera\" is the main camera");
     t.field(QT_FIELD(orthographic))
+        .doc("Parallel projection (true) or perspective (false)")
         .field(QT_FIELD(size))
+        .doc("Half the view's height in world units, when orthographic")
         .field(QT_FIELD(fieldOfView))
+        .doc("Vertical view angle in degrees, when perspective")
         .field("near", &Camera::nearClip)
-        .field("far", &Camera::farClip);
+        .doc("Nearest distance drawn, in world units")
+        .field("far", &Camera::farClip)
+        .doc("Farthest distance drawn, in world units");
 }
 
 namespace {

@@ -23,7 +23,11 @@ void LogOverlaps::onPress() {
 QT_TYPE_INFO(LogOverlaps)
 
 void LogOverlaps::reflect(TypeBuilder<LogOverlaps>& t) {
-    t.field(QT_FIELD(begins)).field(QT_FIELD(ends));
+    t.doc("Test helper: logs each overlap begin and end and each press on its object");
+    t.field(QT_FIELD(begins))
+        .doc("Overlaps begun so far")
+        .field(QT_FIELD(ends))
+        .doc("Overlaps ended so far");
 }
 
 void LogTimer::onBegin() {
@@ -39,10 +43,15 @@ void LogTimer::Fire() {
 QT_TYPE_INFO(LogTimer)
 
 void LogTimer::reflect(TypeBuilder<LogTimer>& t) {
+    t.doc("Test helper: logs its message some seconds after it begins");
     t.field(QT_FIELD(delay))
+        .doc("Seconds before the message")
         .field(QT_FIELD(message))
+        .doc("What it logs")
         .field(QT_FIELD(repeat))
+        .doc("Logs again every `delay` seconds")
         .field(QT_FIELD(fired))
+        .doc("Times it has logged so far")
         .action("Fire", &LogTimer::Fire);
 }
 
@@ -58,10 +67,15 @@ void TweenTo::onBegin() {
 QT_TYPE_INFO(TweenTo)
 
 void TweenTo::reflect(TypeBuilder<TweenTo>& t) {
+    t.doc("Test helper: tweens its object to a world position when it begins and logs on arrival");
     t.field(QT_FIELD(to))
+        .doc("World position to reach")
         .field(QT_FIELD(duration))
+        .doc("Seconds the move takes")
         .field(QT_FIELD(linear))
-        .field(QT_FIELD(arrived));
+        .doc("Constant speed instead of easing out")
+        .field(QT_FIELD(arrived))
+        .doc("Set once the move is done");
 }
 
 void CountLaunches::onBegin() {
@@ -74,7 +88,8 @@ void CountLaunches::onBegin() {
 QT_TYPE_INFO(CountLaunches)
 
 void CountLaunches::reflect(TypeBuilder<CountLaunches>& t) {
-    t.field(QT_FIELD(key));
+    t.doc("Test helper: adds one to a persisted integer when it begins and logs it");
+    t.field(QT_FIELD(key)).doc("Settings key it counts under");
 }
 
 } // namespace qt

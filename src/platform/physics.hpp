@@ -70,7 +70,10 @@ class Collider : public Component {
 
     using Self = Collider; // each shape's QT_COMPONENT names its own
     template <class T> static void reflectBase(TypeBuilder<T>& t) {
-        t.field(QT_FIELD(center)).field(QT_FIELD(isTrigger));
+        t.field(QT_FIELD(center))
+            .doc("Centre in the object's own space")
+            .field(QT_FIELD(isTrigger))
+            .doc("A volume that reports overlaps instead of a solid");
     }
 
   protected:

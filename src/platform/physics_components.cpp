@@ -13,23 +13,29 @@ namespace qt {
 QT_TYPE_INFO(BoxCollider)
 
 void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
+    t.doc("A box for physics, taps and trigger volumes, in the object's own space");
     reflectBase(t);
-    t.field(QT_FIELD(size));
+    t.field(QT_FIELD(size)).doc("Edge lengths of the box, in the object's own units");
 }
 
 QT_TYPE_INFO(SphereCollider)
 
 void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
+    t.doc("A sphere for physics, taps and trigger volumes");
     reflectBase(t);
-    t.field(QT_FIELD(radius));
+    t.field(QT_FIELD(radius)).doc("Radius in the object's own units");
 }
 
 QT_TYPE_INFO(Rigidbody)
 
 void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
+    t.doc("Makes the object a body the physics world moves");
     t.field(QT_FIELD(mass))
+        .doc("Mass in kilograms")
         .field(QT_FIELD(isKinematic))
+        .doc("Moved only by the logic and tweens, not by forces")
         .field(QT_FIELD(useGravity))
+        .doc("Gravity pulls the body down")
         .property("velocity", [](const Rigidbody& r) { return r.velocity(); });
 }
 

@@ -386,6 +386,13 @@ template <class T> class TypeBuilder {
         return *this;
     }
 
+    /// What `types` calls the last field's value where its C++ type says too little: a
+    /// rectangle held as four floats is no colour, a string may be a mesh's name.
+    TypeBuilder& shownAs(const char* kind) {
+        if (last_ == Last::Field) info_.fields.back().typeName = kind;
+        return *this;
+    }
+
     /// A read-only value shown by inspect/expect (isPlaying, playCount, ...).
     template <class F> TypeBuilder& property(const char* name, F getter) {
         using V = std::decay_t<decltype(getter(std::declval<const T&>()))>;

@@ -118,21 +118,29 @@ void DrawChanges::clear() {
 QT_TYPE_INFO(MeshRenderer)
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
-    t.field(QT_FIELD(mesh)).field(QT_FIELD(material)).property("color", [](const MeshRenderer& r) {
-        return r.material.color;
-    });
+    t.doc("Draws one of the engine's meshes in a scene material's colour");
+    t.field(QT_FIELD(mesh))
+        .shownAs("mesh name")
+        .doc("Which mesh to draw (see the mesh names)")
+        .field(QT_FIELD(material))
+        .doc("Name from the scene's \"materials\" map; null: white")
+        .property("color", [](const MeshRenderer& r) { return r.material.color; });
 }
 
 QT_TYPE_INFO(ParticleSystem)
 
 void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
+    t.doc("A burst or stream of particles, started by the logic");
     t.field(QT_FIELD(playOnAwake))
+        .doc("Starts when the object comes to life")
         .property("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
         .property("playCount", [](const ParticleSystem& p) { return p.playCount(); });
 }
 
 QT_TYPE_INFO(RainEffect)
 
-void RainEffect::reflect(TypeBuilder<RainEffect>&) {}
+void RainEffect::reflect(TypeBuilder<RainEffect>& t) {
+    t.doc("The full-screen rain overlay on a camera, shown while enabled");
+}
 
 } // namespace qt

@@ -11,8 +11,12 @@ namespace qt {
 QT_TYPE_INFO(Button)
 
 void Button::reflect(TypeBuilder<Button>& t) {
+    t.doc("A UI button in screen space");
     reflectBase(t);
-    t.field(QT_FIELD(interactable)).field(QT_FIELD(onClick));
+    t.field(QT_FIELD(interactable))
+        .doc("Takes clicks; a greyed-out button does not")
+        .field(QT_FIELD(onClick))
+        .doc("Actions called when it is clicked");
 }
 
 void Button::onUiEvent(UiEvent e) {
@@ -23,8 +27,9 @@ void Button::onUiEvent(UiEvent e) {
 QT_TYPE_INFO(Image)
 
 void Image::reflect(TypeBuilder<Image>& t) {
+    t.doc("A filled UI rectangle");
     reflectBase(t);
-    t.field(QT_FIELD(color));
+    t.field(QT_FIELD(color)).doc("Fill colour");
 }
 
 namespace {
@@ -52,11 +57,16 @@ const ValueKind& KindOf<TextAlign>::kind() {
 QT_TYPE_INFO(Text)
 
 void Text::reflect(TypeBuilder<Text>& t) {
+    t.doc("A line of UI text");
     reflectBase(t);
     t.field(QT_FIELD(text))
+        .doc("What it says")
         .field(QT_FIELD(fontSize))
+        .doc("Letter height in reference pixels")
         .field(QT_FIELD(color))
-        .field(QT_FIELD(alignment));
+        .doc("Text colour")
+        .field(QT_FIELD(alignment))
+        .doc("Where the line sits in its rectangle");
 }
 
 void Slider::setValue(float v) {
@@ -67,11 +77,16 @@ void Slider::setValue(float v) {
 QT_TYPE_INFO(Slider)
 
 void Slider::reflect(TypeBuilder<Slider>& t) {
+    t.doc("A UI slider that picks a number in a range");
     reflectBase(t);
     t.field(QT_FIELD(value))
+        .doc("The number it shows now")
         .field(QT_FIELD(min))
+        .doc("Value at the left end")
         .field(QT_FIELD(max))
+        .doc("Value at the right end")
         .field(QT_FIELD(onValueChanged))
+        .doc("Actions called with the new value when the user moves it")
         .action("SetValue", &Slider::setValue);
 }
 
@@ -83,10 +98,14 @@ void Dropdown::setValue(int v) {
 QT_TYPE_INFO(Dropdown)
 
 void Dropdown::reflect(TypeBuilder<Dropdown>& t) {
+    t.doc("A UI list that picks one of its options");
     reflectBase(t);
     t.field(QT_FIELD(options))
+        .doc("The choices, in order")
         .field(QT_FIELD(value))
+        .doc("Index of the chosen option")
         .field(QT_FIELD(onValueChanged))
+        .doc("Actions called with the new index when the user picks one")
         .action("SetValue", &Dropdown::setValue);
 }
 

@@ -16,7 +16,11 @@ class UiElement : public Component {
   public:
     Vec4 rect{0, 0, 0, 0};
     using Self = UiElement; // each element's QT_COMPONENT names its own
-    template <class T> static void reflectBase(TypeBuilder<T>& t) { t.field(QT_FIELD(rect)); }
+    template <class T> static void reflectBase(TypeBuilder<T>& t) {
+        t.field(QT_FIELD(rect))
+            .shownAs("rect [x, y, w, h]")
+            .doc("Place and size [x, y, w, h] in reference pixels of the screen");
+    }
 };
 
 class Button final : public UiElement {

@@ -18,7 +18,13 @@ void Trigger::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(Trigger)
 
 void Trigger::reflect(TypeBuilder<Trigger>& t) {
-    t.field(QT_FIELD(go)).field(QT_FIELD(anim)).field(QT_FIELD(animName));
+    t.doc("On the heroine's entry: destroys an object and fires an animator trigger");
+    t.field(QT_FIELD(go))
+        .doc("Object destroyed")
+        .field(QT_FIELD(anim))
+        .doc("The animator")
+        .field(QT_FIELD(animName))
+        .doc("Trigger fired");
 }
 
 void STrigger::onOverlapBegin(Collider& other) {
@@ -33,7 +39,16 @@ void STrigger::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(STrigger)
 
 void STrigger::reflect(TypeBuilder<STrigger>& t) {
-    t.field(QT_FIELD(go)).field(QT_FIELD(anim)).field(QT_FIELD(anim2)).field(QT_FIELD(animName));
+    t.doc("On the heroine's entry: destroys an object, then fires \"cam\" on a first run or a "
+          "trigger once saved");
+    t.field(QT_FIELD(go))
+        .doc("Object destroyed")
+        .field(QT_FIELD(anim))
+        .doc("Animator that gets \"cam\" while nothing is saved")
+        .field(QT_FIELD(anim2))
+        .doc("Animator that gets animName once something is saved")
+        .field(QT_FIELD(animName))
+        .doc("Trigger fired once something is saved");
 }
 
 void animate::activateAnim() {
@@ -47,7 +62,12 @@ void animate::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(animate)
 
 void animate::reflect(TypeBuilder<animate>& t) {
-    t.field(QT_FIELD(anim)).field(QT_FIELD(st)).action("activateAnim", &animate::activateAnim);
+    t.doc("Fires an animator trigger when the heroine enters (or by its action)");
+    t.field(QT_FIELD(anim))
+        .doc("The animator")
+        .field(QT_FIELD(st))
+        .doc("Trigger fired")
+        .action("activateAnim", &animate::activateAnim);
 }
 
 void camswitch::onOverlapBegin(Collider& other) {
@@ -57,7 +77,8 @@ void camswitch::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(camswitch)
 
 void camswitch::reflect(TypeBuilder<camswitch>& t) {
-    t.field(QT_FIELD(anim)).field(QT_FIELD(animName));
+    t.doc("Fires an animator trigger when an object tagged \"Playerr\" enters");
+    t.field(QT_FIELD(anim)).doc("The animator").field(QT_FIELD(animName)).doc("Trigger fired");
 }
 
 } // namespace qt

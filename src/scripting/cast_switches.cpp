@@ -21,10 +21,15 @@ void PeopleDisappearing::DisAppear() {
 QT_TYPE_INFO(PeopleDisappearing)
 
 void PeopleDisappearing::reflect(TypeBuilder<PeopleDisappearing>& t) {
+    t.doc("Makes a group vanish in particles and sound (its action)");
     t.field(QT_FIELD(go))
+        .doc("Objects hidden")
         .field(QT_FIELD(pat))
+        .doc("Particles started")
         .field(QT_FIELD(timeToInvoke))
+        .doc("Seconds between the particles and the vanishing")
         .field(QT_FIELD(aud))
+        .doc("Sound played")
         .action("disappearIng", &PeopleDisappearing::disappearIng)
         .action("DisAppear", &PeopleDisappearing::DisAppear);
 }
@@ -40,7 +45,8 @@ void TurnPlayersOn::ONplayers() {
 QT_TYPE_INFO(TurnPlayersOn)
 
 void TurnPlayersOn::reflect(TypeBuilder<TurnPlayersOn>& t) {
-    t.field(QT_FIELD(go)).action("ONplayers", &TurnPlayersOn::ONplayers);
+    t.doc("Hides objects from the start until its action shows them");
+    t.field(QT_FIELD(go)).doc("The objects").action("ONplayers", &TurnPlayersOn::ONplayers);
 }
 
 void activatePlayer::ACtivatePlayer() {
@@ -50,7 +56,10 @@ void activatePlayer::ACtivatePlayer() {
 QT_TYPE_INFO(activatePlayer)
 
 void activatePlayer::reflect(TypeBuilder<activatePlayer>& t) {
-    t.field(QT_FIELD(Player)).action("ACtivatePlayer", &activatePlayer::ACtivatePlayer);
+    t.doc("Shows an object (its action)");
+    t.field(QT_FIELD(Player))
+        .doc("Object shown")
+        .action("ACtivatePlayer", &activatePlayer::ACtivatePlayer);
 }
 
 } // namespace qt

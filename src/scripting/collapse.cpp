@@ -29,9 +29,13 @@ void explode::quaker() {
 QT_TYPE_INFO(explode)
 
 void explode::reflect(TypeBuilder<explode>& t) {
+    t.doc("Starts a quake two seconds after the heroine enters (animator bool \"quake\")");
     t.field(QT_FIELD(anim))
+        .doc("Animator whose \"quake\" it sets")
         .field(QT_FIELD(qk))
+        .doc("State: the quake is on")
         .field(QT_FIELD(can))
+        .doc("Object hidden when she enters")
         .action("quaker", &explode::quaker);
 }
 
@@ -67,13 +71,21 @@ void destroythis::assStop() {
 QT_TYPE_INFO(destroythis)
 
 void destroythis::reflect(TypeBuilder<destroythis>& t) {
+    t.doc("A collapse in two steps (its actions): pieces held, then loose, then falling");
     t.field(QT_FIELD(rb))
+        .doc("The pieces")
         .field(QT_FIELD(ep))
+        .doc("The quake it ends")
         .field(QT_FIELD(gm))
+        .doc("Objects destroyed in the first step")
         .field(QT_FIELD(ass))
+        .doc("Sound of its own play and stop actions")
         .field(QT_FIELD(aud1))
+        .doc("Sound stopped in the first step")
         .field(QT_FIELD(aud2))
+        .doc("Sound played in the first step")
         .field(QT_FIELD(anim))
+        .doc("Animator that gets \"ct\" in the first step")
         .action("firstm", &destroythis::firstm)
         .action("secondm", &destroythis::secondm)
         .action("assPlay", &destroythis::assPlay)
@@ -89,7 +101,13 @@ void rigidDestroy::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(rigidDestroy)
 
 void rigidDestroy::reflect(TypeBuilder<rigidDestroy>& t) {
-    t.field(QT_FIELD(rb)).field(QT_FIELD(pat)).field(QT_FIELD(TagUse));
+    t.doc("Lets bodies loose and starts particles when something with the tag enters");
+    t.field(QT_FIELD(rb))
+        .doc("Bodies made dynamic")
+        .field(QT_FIELD(pat))
+        .doc("Particles started")
+        .field(QT_FIELD(TagUse))
+        .doc("Tag of what sets it off");
 }
 
 } // namespace qt

@@ -16,7 +16,8 @@ void activateCollider::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(activateCollider)
 
 void activateCollider::reflect(TypeBuilder<activateCollider>& t) {
-    t.field(QT_FIELD(rot));
+    t.doc("Switches colliders on when the heroine enters");
+    t.field(QT_FIELD(rot)).doc("Colliders switched on");
 }
 
 void disableCollider::onOverlapBegin(Collider& other) {
@@ -36,7 +37,11 @@ void disableCollider::DisableMLR() {
 QT_TYPE_INFO(disableCollider)
 
 void disableCollider::reflect(TypeBuilder<disableCollider>& t) {
-    t.field(QT_FIELD(rot)).field(QT_FIELD(mlr));
+    t.doc("Switches colliders off and locks sideways handles when the heroine enters");
+    t.field(QT_FIELD(rot))
+        .doc("Colliders switched off")
+        .field(QT_FIELD(mlr))
+        .doc("Handles locked (gain 0)");
 }
 
 void offColliderfor2::onTick() {
@@ -47,7 +52,13 @@ void offColliderfor2::onTick() {
 QT_TYPE_INFO(offColliderfor2)
 
 void offColliderfor2::reflect(TypeBuilder<offColliderfor2>& t) {
-    t.field(QT_FIELD(pc1)).field(QT_FIELD(pc2)).field(QT_FIELD(ml));
+    t.doc("Switches colliders off while either of two heroines walks");
+    t.field(QT_FIELD(pc1))
+        .doc("First heroine")
+        .field(QT_FIELD(pc2))
+        .doc("Second heroine")
+        .field(QT_FIELD(ml))
+        .doc("Colliders off while one walks");
 }
 
 } // namespace qt

@@ -17,8 +17,11 @@ void CamScript::camFinish() {
 QT_TYPE_INFO(CamScript)
 
 void CamScript::reflect(TypeBuilder<CamScript>& t) {
+    t.doc("Actions for a camera animation: play a sound, show an object");
     t.field(QT_FIELD(aud))
+        .doc("Sound played by camStart")
         .field(QT_FIELD(can))
+        .doc("Object shown by camFinish")
         .action("camStart", &CamScript::camStart)
         .action("camFinish", &CamScript::camFinish);
 }
@@ -32,7 +35,8 @@ void cutAndPlay::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(cutAndPlay)
 
 void cutAndPlay::reflect(TypeBuilder<cutAndPlay>& t) {
-    t.field(QT_FIELD(aud1)).field(QT_FIELD(aud2));
+    t.doc("Swaps the music when the heroine enters");
+    t.field(QT_FIELD(aud1)).doc("Sound stopped").field(QT_FIELD(aud2)).doc("Sound played");
 }
 
 } // namespace qt

@@ -14,7 +14,8 @@ void lev1cutscene::onTick() {
 QT_TYPE_INFO(lev1cutscene)
 
 void lev1cutscene::reflect(TypeBuilder<lev1cutscene>& t) {
-    t.field(QT_FIELD(speed));
+    t.doc("Moves its object forward along its own z while enabled");
+    t.field(QT_FIELD(speed)).doc("World units per second");
 }
 
 void enablepush::onBegin() {
@@ -32,7 +33,12 @@ void enablepush::MoveFwd() {
 QT_TYPE_INFO(enablepush)
 
 void enablepush::reflect(TypeBuilder<enablepush>& t) {
-    t.field(QT_FIELD(lc)).field(QT_FIELD(timeSec)).action("MoveFwd", &enablepush::MoveFwd);
+    t.doc("Starts a mover some seconds after the level begins");
+    t.field(QT_FIELD(lc))
+        .doc("The mover")
+        .field(QT_FIELD(timeSec))
+        .doc("Seconds before it starts")
+        .action("MoveFwd", &enablepush::MoveFwd);
 }
 
 } // namespace qt

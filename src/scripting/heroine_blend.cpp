@@ -19,7 +19,11 @@ void mervaCutsceneAnim::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(mervaCutsceneAnim)
 
 void mervaCutsceneAnim::reflect(TypeBuilder<mervaCutsceneAnim>& t) {
-    t.field(QT_FIELD(anim)).field(QT_FIELD(tagName));
+    t.doc("Sets a walker's \"Blend\" to 1 when something with the tag enters (0.5 until then)");
+    t.field(QT_FIELD(anim))
+        .doc("The walker's animator")
+        .field(QT_FIELD(tagName))
+        .doc("Tag of what sets it off");
 }
 
 void mervawalk::onOverlapBegin(Collider& other) {
@@ -31,7 +35,11 @@ void mervawalk::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(mervawalk)
 
 void mervawalk::reflect(TypeBuilder<mervawalk>& t) {
-    t.field(QT_FIELD(anim)).field(QT_FIELD(tagName));
+    t.doc("Sets a walker's \"Blend\" to 0.5 when something with the tag enters");
+    t.field(QT_FIELD(anim))
+        .doc("The walker's animator")
+        .field(QT_FIELD(tagName))
+        .doc("Tag of what sets it off");
 }
 
 } // namespace qt

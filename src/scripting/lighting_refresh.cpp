@@ -12,6 +12,8 @@ void Test::onBegin() {
 
 QT_TYPE_INFO(Test)
 
-void Test::reflect(TypeBuilder<Test>&) {}
+void Test::reflect(TypeBuilder<Test>& t) {
+    t.doc("Refreshes the environment lighting once at start");
+}
 
 } // namespace qt

@@ -24,7 +24,13 @@ void colorOnTrigger::onOverlapEnd(Collider& other) {
 QT_TYPE_INFO(colorOnTrigger)
 
 void colorOnTrigger::reflect(TypeBuilder<colorOnTrigger>& t) {
-    t.field(QT_FIELD(col1)).field(QT_FIELD(col2)).field(QT_FIELD(mat));
+    t.doc("Gives renderers one material while the heroine is inside, another when she leaves");
+    t.field(QT_FIELD(col1))
+        .doc("Material while she is inside")
+        .field(QT_FIELD(col2))
+        .doc("Material once she leaves")
+        .field(QT_FIELD(mat))
+        .doc("The renderers");
 }
 
 void LayerChanger::onOverlapBegin(Collider& other) {
@@ -35,7 +41,11 @@ void LayerChanger::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(LayerChanger)
 
 void LayerChanger::reflect(TypeBuilder<LayerChanger>& t) {
-    t.field(QT_FIELD(layerNum)).field(QT_FIELD(bodyC));
+    t.doc("Moves objects to another layer when the heroine enters");
+    t.field(QT_FIELD(layerNum))
+        .doc("The layer")
+        .field(QT_FIELD(bodyC))
+        .doc("Objects moved (their children keep theirs)");
 }
 
 } // namespace qt

@@ -16,7 +16,8 @@ void destroyOther::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(destroyOther)
 
 void destroyOther::reflect(TypeBuilder<destroyOther>& t) {
-    t.field(QT_FIELD(go));
+    t.doc("Destroys an object when the heroine enters");
+    t.field(QT_FIELD(go)).doc("Object destroyed");
 }
 
 void removePause::onOverlapBegin(Collider& other) {
@@ -26,7 +27,8 @@ void removePause::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(removePause)
 
 void removePause::reflect(TypeBuilder<removePause>& t) {
-    t.field(QT_FIELD(go));
+    t.doc("Hides the pause control when the heroine enters");
+    t.field(QT_FIELD(go)).doc("The pause control");
 }
 
 void disableGameObject::Skip() {
@@ -36,7 +38,8 @@ void disableGameObject::Skip() {
 QT_TYPE_INFO(disableGameObject)
 
 void disableGameObject::reflect(TypeBuilder<disableGameObject>& t) {
-    t.field(QT_FIELD(go)).action("Skip", &disableGameObject::Skip);
+    t.doc("Hides an object (its action)");
+    t.field(QT_FIELD(go)).doc("Object hidden").action("Skip", &disableGameObject::Skip);
 }
 
 // An empty tagName never matches, not even an object whose tag was left blank.
@@ -53,7 +56,11 @@ void offGameObject::onOverlapEnd(Collider& other) {
 QT_TYPE_INFO(offGameObject)
 
 void offGameObject::reflect(TypeBuilder<offGameObject>& t) {
-    t.field(QT_FIELD(points)).field(QT_FIELD(tagName));
+    t.doc("Hides objects while something with the tag is inside its volume");
+    t.field(QT_FIELD(points))
+        .doc("Objects hidden")
+        .field(QT_FIELD(tagName))
+        .doc("Tag that counts; empty: nothing does");
 }
 
 } // namespace qt

@@ -22,13 +22,21 @@ void Walk1::onTick() {
 QT_TYPE_INFO(Walk1)
 
 void Walk1::reflect(TypeBuilder<Walk1>& t) {
+    t.doc("Opens two connections while two markers are near, closes them otherwise");
     t.field(QT_FIELD(walk1))
+        .doc("First block whose connection it governs")
         .field(QT_FIELD(walk2))
+        .doc("Second block whose connection it governs")
         .field(QT_FIELD(w1))
+        .doc("Index into walk1's possiblePaths")
         .field(QT_FIELD(w2))
+        .doc("Index into walk2's possiblePaths")
         .field(QT_FIELD(p1))
+        .doc("First marker")
         .field(QT_FIELD(p2))
-        .field(QT_FIELD(distNum));
+        .doc("Second marker")
+        .field(QT_FIELD(distNum))
+        .doc("Distance up to which the markers count as near");
 }
 
 void go::onBegin() {
@@ -49,12 +57,20 @@ void go::onTick() {
 QT_TYPE_INFO(go)
 
 void go::reflect(TypeBuilder<go>& t) {
+    t.doc("Opens a connection and fires a trigger once the heroine has entered both its volume and "
+          "a ready's");
     t.field(QT_FIELD(isGo))
+        .doc("She has entered this volume")
         .field(QT_FIELD(r))
+        .doc("The other volume's ready")
         .field(QT_FIELD(anim))
+        .doc("The animator")
         .field(QT_FIELD(animName))
+        .doc("Trigger fired every frame once open")
         .field(QT_FIELD(w))
-        .field(QT_FIELD(pNum));
+        .doc("The block that owns the connection")
+        .field(QT_FIELD(pNum))
+        .doc("Index into the block's possiblePaths");
 }
 
 } // namespace qt

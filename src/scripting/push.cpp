@@ -35,17 +35,29 @@ void Push::Pushing() {
 QT_TYPE_INFO(Push)
 
 void Push::reflect(TypeBuilder<Push>& t) {
+    t.doc("Pushes the heroine along: hides her, shows a stand-in and moves it step by step");
     t.field(QT_FIELD(p2))
+        .doc("The stand-in shown and moved")
         .field(QT_FIELD(pc))
+        .doc("The heroine whose taps wait during the push")
         .field(QT_FIELD(move))
+        .doc("State: steps are being requested")
         .field(QT_FIELD(player))
+        .doc("The heroine's object, hidden when the push starts")
         .field(QT_FIELD(num1))
+        .doc("Step along the stand-in's own x, per call")
         .field(QT_FIELD(num2))
+        .doc("Step along its own y, per call")
         .field(QT_FIELD(num))
+        .doc("Step along its own z, per call")
         .field(QT_FIELD(pushed))
+        .doc("State: the push has started")
         .field(QT_FIELD(pushTime))
+        .doc("Seconds between a request and its step")
         .field(QT_FIELD(p2Active))
+        .doc("The stand-in shows from the start")
         .field(QT_FIELD(p2Active2))
+        .doc("The stand-in shows once the push starts")
         .action("Pushing", &Push::Pushing);
 }
 
@@ -62,7 +74,11 @@ void PushStop::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(PushStop)
 
 void PushStop::reflect(TypeBuilder<PushStop>& t) {
-    t.field(QT_FIELD(pot)).field(QT_FIELD(pushed));
+    t.doc("Stops a push when the heroine's stand-in enters");
+    t.field(QT_FIELD(pot))
+        .doc("The push it stops")
+        .field(QT_FIELD(pushed))
+        .doc("State: it has fired");
 }
 
 void pushedToFalse::onOverlapBegin(Collider& other) {
@@ -80,10 +96,15 @@ void pushedToFalse::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(pushedToFalse)
 
 void pushedToFalse::reflect(TypeBuilder<pushedToFalse>& t) {
+    t.doc("Ends a push and re-arms it and its stop, turning transforms to a heading");
     t.field(QT_FIELD(pu))
+        .doc("The push it re-arms")
         .field(QT_FIELD(pus))
+        .doc("The stop it re-arms")
         .field(QT_FIELD(playerTrans))
-        .field(QT_FIELD(turnNum));
+        .doc("Transforms turned")
+        .field(QT_FIELD(turnNum))
+        .doc("World Euler angles they are given");
 }
 
 } // namespace qt

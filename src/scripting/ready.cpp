@@ -17,7 +17,8 @@ void ready::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(ready)
 
 void ready::reflect(TypeBuilder<ready>& t) {
-    t.field(QT_FIELD(isReady));
+    t.doc("Remembers that the heroine has entered its volume");
+    t.field(QT_FIELD(isReady)).doc("She has entered since the level began");
 }
 
 } // namespace qt

@@ -16,10 +16,15 @@ void changeMovePlayerandAnimation::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(changeMovePlayerandAnimation)
 
 void changeMovePlayerandAnimation::reflect(TypeBuilder<changeMovePlayerandAnimation>& t) {
+    t.doc("Changes a walker's speed and animator when the heroine enters");
     t.field(QT_FIELD(mp))
+        .doc("The walker")
         .field(QT_FIELD(anim))
+        .doc("Animator switched on or off")
         .field(QT_FIELD(mpSpeed))
-        .field(QT_FIELD(animEnabled));
+        .doc("New speed in world units per second (negative: backwards)")
+        .field(QT_FIELD(animEnabled))
+        .doc("Whether the animator runs afterwards");
 }
 
 void setAnimandReset::onOverlapBegin(Collider& other) {
@@ -29,7 +34,8 @@ void setAnimandReset::onOverlapBegin(Collider& other) {
 QT_TYPE_INFO(setAnimandReset)
 
 void setAnimandReset::reflect(TypeBuilder<setAnimandReset>& t) {
-    t.field(QT_FIELD(anim)).field(QT_FIELD(animName1));
+    t.doc("Fires an animator trigger when the heroine enters");
+    t.field(QT_FIELD(anim)).doc("The animator").field(QT_FIELD(animName1)).doc("Trigger fired");
 }
 
 } // namespace qt

@@ -27,12 +27,19 @@ void enableRain::onTick() {
 QT_TYPE_INFO(enableRain)
 
 void enableRain::reflect(TypeBuilder<enableRain>& t) {
+    t.doc("Rain and its sound while two markers are near");
     t.field(QT_FIELD(cf))
+        .doc("The camera's rain overlay")
         .field(QT_FIELD(aud))
+        .doc("The rain's sound")
         .field(QT_FIELD(p1))
+        .doc("First marker")
         .field(QT_FIELD(p2))
+        .doc("Second marker")
         .field(QT_FIELD(distNum))
-        .field(QT_FIELD(isRaining));
+        .doc("Distance up to which the markers count as near")
+        .field(QT_FIELD(isRaining))
+        .doc("State: it rains");
 }
 
 void WaterFallActivated::onBegin() {
@@ -60,15 +67,26 @@ void WaterFallActivated::onTick() {
 QT_TYPE_INFO(WaterFallActivated)
 
 void WaterFallActivated::reflect(TypeBuilder<WaterFallActivated>& t) {
+    t.doc("Waterfalls, a trigger and a sound while two markers are near; another trigger while "
+          "apart");
     t.field(QT_FIELD(anim))
+        .doc("The animator")
         .field(QT_FIELD(waterFalls))
+        .doc("Objects shown while near")
         .field(QT_FIELD(p1))
+        .doc("First marker")
         .field(QT_FIELD(p2))
+        .doc("Second marker")
         .field(QT_FIELD(distNum))
+        .doc("Distance up to which the markers count as near")
         .field(QT_FIELD(AnimName))
+        .doc("Trigger fired every frame while near")
         .field(QT_FIELD(AnimName2))
+        .doc("Trigger fired every frame while apart")
         .field(QT_FIELD(aud))
-        .field(QT_FIELD(isPlayingSound));
+        .doc("Sound played while near")
+        .field(QT_FIELD(isPlayingSound))
+        .doc("State: the sound plays");
 }
 
 } // namespace qt

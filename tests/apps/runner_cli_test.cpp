@@ -53,6 +53,13 @@ TEST_F(RunnerCli, BadScriptsExitTwoWithFileAndLine) {
         {"expect @Box position =< 1\n", "t.script:1: unknown comparison =<"},
         {"call @Box LogTimer.Explode\n", "t.script:1: LogTimer has no public action Explode"},
         {"press 10\n", "t.script:1: expected: press @id | press X Y"},
+        // The drags: a form, a number, and an object no drag of that kind can move.
+        {"turn @Box\n", "t.script:1: expected: turn @Pivot DEGREES"},
+        {"slide @Box far\n", "t.script:1: bad number for AMOUNT: far"},
+        {"turn @Box 90\n", "t.script:1: @Box is no pivot of a rotator (rotar.piv, "
+                           "siderotate.piv, GameManager.pivots)"},
+        {"slide @Box 1\n", "t.script:1: @Box has no slider handle (MOVELEFTRIGHT, MOVEUPDOWN, "
+                           "MoveUpDownLots, moveOnXaxis)"},
         {"expect scene.index == [1,\n", "t.script:1: unbalanced [ ]"},
         // The reach forms: object and component indices, log looks, set, inspect frame.
         {"frames 1\nexpect @Box#0 exists == true\n", "t.script:2: bad object reference @Box#0"},

@@ -59,6 +59,8 @@ TEST_F(SceneFileTest, BadContentGivesOneClearMessageAndKeepsTheRunningScene) {
          "/objects/0/components/0/alignment: expected \"left\", \"center\" or \"right\", found "
          "\"middle\""},
         {R"({"objects": [], "lights": 3})", "/lights: unknown key \"lights\" of a scene"},
+        {R"({"$schema": 3, "objects": []})",
+         "/$schema: expected a string (the schema's address), found 3"},
         // A near miss names what was meant; common JSON slips are named as such.
         {R"({"objects": [{"id": "A", "components": [{"type": "Walkabel"}]}]})",
          "unknown component type \"Walkabel\" (did you mean \"Walkable\"?)"},
