@@ -23,6 +23,24 @@
 
 namespace qt::runner {
 
+int firstSceneIndex(const GameFile& game, const std::string& scene) {
+    if (scene.empty()) return 0;
+    int index = -1;
+    if (scene.find_first_not_of("0123456789") == std::string::npos) {
+        // Digits beyond an int's range name no index of the list either.
+        const char* end = scene.data() + scene.size();
+        if (std::from_chars(scene.data(), end, index).ec != std::errc())
+            index = std::numeric_limits<int>::max();
+    } else {
+        for (std::size_t i = 0; i < game.scenes.size(); ++i)
+            if (game.scenes[i].name == scene) index = int(i);
+        if (index < 0) throw LoadError("no scene named \"" + scene + "\" in the build list");
+    }
+    if (index >= int(game.scenes.size()))
+        throw LoadError("scene index " + scene + " is outside the build list");
+    return index;
+}
+
 std::optional<Vec2> parseScreen(const std::string& s) {
     const auto x = s.find('x');
     if (x == std::string::npos) return std::nullopt;
@@ -102,30 +120,12 @@ class Headless final : public ScriptHost {
         if (opt_.screenGiven) engine_->setScreenSize(opt_.screen);
         out_.attach(*engine_, loader_);
         std::string error;
-        if (!engine_->loadSceneNow(firstScene(), error)) throw LoadError(error);
+        if (!engine_->loadSceneNow(firstSceneIndex(game_, opt_.scene), error))
+            throw LoadError(error);
         out_.printLogs();
     }
 
   private:
-    int firstScene() const {
-        if (opt_.scene.empty()) return 0;
-        int index = -1;
-        if (opt_.scene.find_first_not_of("0123456789") == std::string::npos) {
-            // Digits beyond an int's range name no index of the list either.
-            const char* end = opt_.scene.data() + opt_.scene.size();
-            if (std::from_chars(opt_.scene.data(), end, index).ec != std::errc())
-                index = std::numeric_limits<int>::max();
-        } else {
-            for (std::size_t i = 0; i < game_.scenes.size(); ++i)
-                if (game_.scenes[i].name == opt_.scene) index = int(i);
-            if (index < 0)
-                throw LoadError("no scene named \"" + opt_.scene + "\" in the build list");
-        }
-        if (index >= int(game_.scenes.size()))
-            throw LoadError("scene index " + opt_.scene + " is outside the build list");
-        return index;
-    }
-
     const Options& opt_;
     Output& out_;
     GameFile game_;

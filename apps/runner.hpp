@@ -4,6 +4,8 @@
 
 #include "script.hpp"
 
+#include "content/game_file.hpp"
+
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -21,6 +23,10 @@ struct Options {
     Vec2 screen{1280, 720};
     bool screenGiven = false;
 };
+
+/// The build index a run starts at: `scene` as INDEX or NAME, 0 when empty. Throws LoadError when
+/// the list lacks it.
+int firstSceneIndex(const GameFile& game, const std::string& scene);
 
 /// Run and return the exit code; output on `out`, messages on `err`.
 int run(const Options& options, std::ostream& out, std::ostream& err);

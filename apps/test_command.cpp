@@ -26,36 +26,26 @@ bool checkFirst(const Options& o, std::ostream& err) {
 }
 } // namespace
 
-int testScript(const std::filesystem::path& scriptPath, std::ostream& out, std::ostream& err) {
-    std::string text;
-    if (auto why = readRegularFile(scriptPath, text)) {
-        err << scriptPath.string() << ": " << *why << '\n';
-        return 2;
-    }
-    std::istringstream f(text);
-    Options o;
-    o.script = scriptPath.string();
+RunLine readRunLine(const std::filesystem::path& scriptPath, const std::string& text) {
+    RunLine r;
+    r.options.script = scriptPath.string();
     const auto dir = scriptPath.parent_path();
-    bool checked = true; // the scene is checked before it runs, unless the run line says not
+    std::istringstream f(text);
     std::string first;
     int lineNo = 0;
     while (std::getline(f, first)) {
         ++lineNo;
         if (first.find_first_not_of(" \t\r") != std::string::npos) break;
     }
-    try {
-        // A bad byte (a byte-order mark before the "#!") is named before the run line is read.
-        (void)parseScript(text, scriptPath.string());
-    } catch (const ScriptError& e) {
-        err << e.what() << '\n';
-        return 2;
-    }
+    // A bad byte (a byte-order mark before the "#!") is named before the run line is read.
+    (void)parseScript(text, scriptPath.string());
     if (first.rfind("#!", 0) == 0) {
         try {
             auto tok = tokenize(first.substr(2), scriptPath.string(), lineNo);
             if (tok.size() < 2 || tok[0] != "run")
                 throw ScriptError(scriptPath.string(), lineNo, "expected: #! run FILE [options]");
-            o.content = dir / tok[1];
+            r.options.content = dir / tok[1];
+            r.fromRunLine = true;
             for (std::size_t i = 2; i < tok.size(); ++i) {
                 const std::string& k = tok[i];
                 auto value = [&]() -> std::string {
@@ -64,47 +54,63 @@ int testScript(const std::filesystem::path& scriptPath, std::ostream& out, std::
                     return tok[++i];
                 };
                 if (k == "--scene") {
-                    o.scene = value();
+                    r.options.scene = value();
                 } else if (k == "--dt") {
-                    o.dt = std::stod(value());
+                    r.options.dt = std::stod(value());
                 } else if (k == "--seed") {
-                    o.seed = std::stoull(value());
+                    r.options.seed = std::stoull(value());
                 } else if (k == "--screen") {
-                    auto s = parseScreen(value());
-                    if (!s) throw ScriptError(scriptPath.string(), lineNo, "--screen needs WxH");
-                    o.screen = *s;
-                    o.screenGiven = true;
+                    auto sz = parseScreen(value());
+                    if (!sz) throw ScriptError(scriptPath.string(), lineNo, "--screen needs WxH");
+                    r.options.screen = *sz;
+                    r.options.screenGiven = true;
                 } else if (k == "--no-check") {
                     // A scene broken on purpose, to test how the game meets the fault.
-                    checked = false;
+                    r.checked = false;
                 } else {
                     throw ScriptError(scriptPath.string(), lineNo, "unknown option " + k);
                 }
             }
-        } catch (const ScriptError& e) {
-            err << e.what() << '\n';
-            return 2;
+        } catch (const ScriptError&) {
+            throw;
         } catch (const std::exception& e) {
-            err << scriptPath.string() << ":" << lineNo << ": bad option value (" << e.what()
-                << ")\n";
-            return 2;
+            throw ScriptError(scriptPath.string(), lineNo,
+                              std::string("bad option value (") + e.what() + ")");
         }
-    } else {
-        std::string stem = scriptPath.stem().string();
-        const auto scene = dir / (stem + ".scene.json");
-        const auto game = dir / "game.json";
-        if (std::filesystem::exists(scene)) {
-            o.content = scene;
-        } else if (std::filesystem::exists(game)) {
-            o.content = game;
-        } else {
-            err << scriptPath.string() << ": no #! run line, and neither "
-                << scene.filename().string() << " nor game.json beside it\n";
-            return 2;
-        }
+        return r;
     }
-    if (checked && !checkFirst(o, err)) return 2;
-    return run(o, out, err);
+    const std::string stem = scriptPath.stem().string();
+    const auto scene = dir / (stem + ".scene.json");
+    const auto game = dir / "game.json";
+    if (std::filesystem::exists(scene)) {
+        r.options.content = scene;
+    } else if (std::filesystem::exists(game)) {
+        r.options.content = game;
+    }
+    return r;
+}
+
+int testScript(const std::filesystem::path& scriptPath, std::ostream& out, std::ostream& err) {
+    std::string text;
+    if (auto why = readRegularFile(scriptPath, text)) {
+        err << scriptPath.string() << ": " << *why << '\n';
+        return 2;
+    }
+    RunLine r;
+    try {
+        r = readRunLine(scriptPath, text);
+    } catch (const ScriptError& e) {
+        err << e.what() << '\n';
+        return 2;
+    }
+    if (r.options.content.empty()) {
+        const std::string stem = scriptPath.stem().string();
+        err << scriptPath.string() << ": no #! run line, and neither " << stem
+            << ".scene.json nor game.json beside it\n";
+        return 2;
+    }
+    if (r.checked && !checkFirst(r.options, err)) return 2;
+    return run(r.options, out, err);
 }
 
 } // namespace qt::runner

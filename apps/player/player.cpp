@@ -9,6 +9,7 @@
 #include "player/png_writer.hpp"
 #include "player/reload_banner.hpp"
 #include "player/touch_marks_draw.hpp"
+#include "runner.hpp"
 #include "script_check.hpp"
 
 #include "content/registry.hpp"
@@ -160,7 +161,8 @@ void App::boot() {
         levelFramed_ = false;
     });
     std::string error;
-    if (!engine_->loadSceneNow(0, error)) throw LoadError(error);
+    if (!engine_->loadSceneNow(runner::firstSceneIndex(game_, opt_.scene), error))
+        throw LoadError(error);
     output_.printLogs();
     if (recorder_) recorder_->started(*engine_);
 }

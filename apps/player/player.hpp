@@ -13,6 +13,7 @@ namespace qt::player {
 
 struct Options {
     std::filesystem::path game; // GAME.json or SCENE.json
+    std::string scene;          // build INDEX or NAME to start at ("" for the first)
     std::string script;         // runner script FILE ("" for interactive play)
     std::string screenshot;     // FILE.png written from the last frame ("" for none)
     std::string dataDir;        // settings folder ("" for the default data folder)
