@@ -18,29 +18,6 @@ namespace qt::check {
 
 namespace {
 
-// A settings folder of its own for the engines of a check, removed afterwards: no frame runs, so
-// nothing is written, but the store looks at its folder when it opens.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::error_code ec;
-        const auto base = std::filesystem::temp_directory_path(ec);
-        std::string tmpl =
-            ((ec ? std::filesystem::path("/tmp") : base) / "quarterturn-check-XXXXXX").string();
-        if (char* p = ::mkdtemp(tmpl.data())) path_ = p;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 void runRules(const Engine& engine, const std::filesystem::path& sounds,
               std::vector<std::string> buildList, Findings& out) {
     SceneSetup setup;
@@ -84,6 +61,19 @@ void checkScene(const GameFile& game, int index, const std::filesystem::path& da
 }
 
 } // namespace
+
+ScratchDir::ScratchDir() {
+    std::error_code ec;
+    const auto base = std::filesystem::temp_directory_path(ec);
+    std::string tmpl =
+        ((ec ? std::filesystem::path("/tmp") : base) / "quarterturn-check-XXXXXX").string();
+    if (char* p = ::mkdtemp(tmpl.data())) path_ = p;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
 
 std::filesystem::path soundsOf(const std::filesystem::path& file) {
     std::error_code ec;

@@ -12,6 +12,20 @@
 
 namespace qt::check {
 
+/// A settings folder of its own for an engine that runs no frame (a check, an edit), removed
+/// afterwards: nothing is written, but the store looks at its folder when it opens.
+class ScratchDir {
+  public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 /// The game's sounds folder: sounds/ beside the game file, or beside the game a scene file
 /// belongs to; empty when there is none.
 std::filesystem::path soundsOf(const std::filesystem::path& file);

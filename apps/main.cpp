@@ -1,8 +1,10 @@
 // The `quarterturn` command: run (headless runner), test (a script test), types (the type
-// reference), solve (the level solver), check (a level's silent mistakes). The windowed commands
+// reference), solve (the level solver), check (a level's silent mistakes), connect (a level's
+// missing connections). The windowed commands
 // (play) are the player's: this binary links no display, sound or GL library and hands them to
 // quarterturn-player, installed beside it.
 #include "check_command.hpp"
+#include "connect_command.hpp"
 #include "guarded_main.hpp"
 #include "runner.hpp"
 #include "solve_command.hpp"
@@ -114,6 +116,14 @@ int dispatch(int argc, char** argv) {
     checkCmd->add_flag("--strict", checkOpt.strict, "Exit 1 on a warning");
     checkCmd->add_flag("--json", checkOpt.json, "One JSON object a finding, a line each");
 
+    qt::connect::Options connectOpt;
+    auto* connectCmd = app.add_subcommand(
+        "connect", "Write into a scene file the connections between blocks one step apart (as "
+                   "they stand and once the pivots have turned), both ways; entries there stay");
+    connectCmd->add_option("scene", connectOpt.scene, "LEVEL.scene.json")->required();
+    connectCmd->add_flag("--dry-run", connectOpt.dryRun,
+                         "Say what would be added; leave the file as it is");
+
     bool markdown = false, jsonSchema = false;
     std::string typesGame;
     auto* typesCmd = app.add_subcommand(
@@ -166,6 +176,7 @@ int dispatch(int argc, char** argv) {
         return qt::solve::solve(solveOpt, std::cout, std::cerr);
     }
     if (checkCmd->parsed()) return qt::check::check(checkOpt, std::cout, std::cerr);
+    if (connectCmd->parsed()) return qt::connect::connect(connectOpt, std::cout, std::cerr);
     if (typesCmd->parsed()) {
         qt::types::Options typesOpt;
         typesOpt.form = jsonSchema ? qt::types::Form::JsonSchema
