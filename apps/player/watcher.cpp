@@ -2,6 +2,7 @@
 #include "player/watcher.hpp"
 
 #include "check_scenes.hpp"
+#include "reload_keep.hpp"
 
 #include "platform/camera.hpp"
 
@@ -68,6 +69,7 @@ bool Watcher::reload(Engine& e) {
     if (const Camera* cam = e.mainCamera())
         shot = Shot{cam->transform().position(), cam->transform().rotation(), cam->orthographic,
                     cam->size, cam->fieldOfView};
+    const runner::PlayState play = runner::keepPlay(e);
     std::string error;
     if (!e.loadSceneNow(e.activeSceneIndex(), error)) {
         error_ = error;
@@ -82,6 +84,7 @@ bool Watcher::reload(Engine& e) {
         cam->size = shot->size;
         cam->fieldOfView = shot->fieldOfView;
     }
+    runner::restorePlay(e, play);
     e.log().write("live reload: " + file_.filename().string() + " reloaded");
     reportFindings(e);
     return true;
