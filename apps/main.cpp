@@ -1,11 +1,12 @@
 // The `quarterturn` command: run (headless runner), test (a script test), types (the type
 // reference), solve (the level solver), check (a level's silent mistakes), connect (a level's
-// missing connections). The windowed commands
-// (play) are the player's: this binary links no display, sound or GL library and hands them to
-// quarterturn-player, installed beside it.
+// missing connections), new-level (a level's first scene in the build list). The windowed
+// commands (play) are the player's: this binary links no display, sound or GL library and hands
+// them to quarterturn-player, installed beside it.
 #include "check_command.hpp"
 #include "connect_command.hpp"
 #include "guarded_main.hpp"
+#include "new_level_command.hpp"
 #include "runner.hpp"
 #include "solve_command.hpp"
 #include "test_command.hpp"
@@ -124,6 +125,16 @@ int dispatch(int argc, char** argv) {
     connectCmd->add_flag("--dry-run", connectOpt.dryRun,
                          "Say what would be added; leave the file as it is");
 
+    qt::newlevel::Options newLevelOpt;
+    auto* newLevelCmd = app.add_subcommand(
+        "new-level",
+        "Start a level: a scene with a camera, the heroine, two blocks, a goal and the "
+        "pause menu, and its script, put in the game's build list");
+    newLevelCmd->add_option("name", newLevelOpt.name, "NAME of the scene and its file")->required();
+    newLevelCmd->add_option("game", newLevelOpt.game, "GAME.json")->required();
+    newLevelCmd->add_option("--after", newLevelOpt.after,
+                            "The scene it follows: NAME or INDEX (default: the list's last)");
+
     bool markdown = false, jsonSchema = false;
     std::string typesGame;
     auto* typesCmd = app.add_subcommand(
@@ -177,6 +188,7 @@ int dispatch(int argc, char** argv) {
     }
     if (checkCmd->parsed()) return qt::check::check(checkOpt, std::cout, std::cerr);
     if (connectCmd->parsed()) return qt::connect::connect(connectOpt, std::cout, std::cerr);
+    if (newLevelCmd->parsed()) return qt::newlevel::newLevel(newLevelOpt, std::cout, std::cerr);
     if (typesCmd->parsed()) {
         qt::types::Options typesOpt;
         typesOpt.form = jsonSchema ? qt::types::Form::JsonSchema

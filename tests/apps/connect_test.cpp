@@ -15,16 +15,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qt::test::fileText;
 using qt::test::runQuarterturn;
 
 const fs::path kDir = fs::path(QT_SOURCE_DIR) / "tests/apps/connect";
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 class Connect : public ::testing::Test {
   protected:
@@ -39,10 +33,10 @@ class Connect : public ::testing::Test {
 };
 
 TEST_F(Connect, WritesTheMissingStepsBothWaysAndKeepsTheRestOfTheText) {
-    const std::string original = slurp(scene);
+    const std::string original = fileText(scene);
     const auto dry = runQuarterturn("connect --dry-run '" + scene.string() + "'");
     ASSERT_EQ(dry.code, 0) << dry.out;
-    EXPECT_EQ(slurp(scene), original);
+    EXPECT_EQ(fileText(scene), original);
     for (const char* line : {"@A possiblePaths[1] -> @Arm\n", "@B possiblePaths[2] -> @C\n",
                              "@C possiblePaths[2] -> @Up\n", "@Arm possiblePaths[0] -> @A\n",
                              "8 connections to add (dry run: the file is unchanged)"})
@@ -50,13 +44,13 @@ TEST_F(Connect, WritesTheMissingStepsBothWaysAndKeepsTheRestOfTheText) {
 
     const auto run = runQuarterturn("connect '" + scene.string() + "'");
     ASSERT_EQ(run.code, 0) << run.out;
-    EXPECT_EQ(slurp(scene), slurp(kDir / "steps.connected.scene.json"));
+    EXPECT_EQ(fileText(scene), fileText(kDir / "steps.connected.scene.json"));
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')), dry.out.substr(0, dry.out.find('\n')));
 
     const auto again = runQuarterturn("connect '" + scene.string() + "'");
     EXPECT_EQ(again.code, 0) << again.out;
     EXPECT_NE(again.out.find("connected both ways already"), std::string::npos) << again.out;
-    EXPECT_EQ(slurp(scene), slurp(kDir / "steps.connected.scene.json"));
+    EXPECT_EQ(fileText(scene), fileText(kDir / "steps.connected.scene.json"));
 }
 
 TEST_F(Connect, RefusesWhatIsNoSceneAndLeavesItAsItWas) {
@@ -75,7 +69,7 @@ TEST_F(Connect, RefusesWhatIsNoSceneAndLeavesItAsItWas) {
         const auto r = runQuarterturn("connect '" + (dir / c.name).string() + "'");
         EXPECT_EQ(r.code, 2) << c.name << ": " << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << ": " << r.out;
-        EXPECT_EQ(slurp(dir / c.name), c.text) << c.name;
+        EXPECT_EQ(fileText(dir / c.name), c.text) << c.name;
     }
 }
 

@@ -18,6 +18,14 @@ struct CommandResult {
     std::string out; // stdout and stderr together
 };
 
+/// The whole of a file, byte for byte ("" when it cannot be read).
+inline std::string fileText(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
 /// `quarterturn ARGS` (ARGS as a shell would split them; quote paths that may hold spaces).
 inline CommandResult runQuarterturn(const std::string& args) {
     const std::string cmd = std::string(QT_BINARY) + " " + args + " 2>&1";
