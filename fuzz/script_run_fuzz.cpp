@@ -73,7 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out, err;
     const int code = qt::runner::run(o, out, err);
     if (code < 0 || code > 2) __builtin_trap();
-    if (err.str().find("internal error") != std::string::npos) __builtin_trap();
+    // The runner's own line for an exception nobody foresaw; a script's text echoed back in a
+    // message may hold the same words anywhere else.
+    std::istringstream errLines(err.str());
+    for (std::string line; std::getline(errLines, line);)
+        if (line.rfind("internal error: ", 0) == 0) __builtin_trap();
     // Every line the runner prints is one JSON value.
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);)
