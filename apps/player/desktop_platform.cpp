@@ -48,6 +48,12 @@ void runLoop(std::function<bool()> frame) {
 
 void settingsFlushed() {}
 
+void restOfFrame(double seconds, double elapsed) {
+    if (elapsed < seconds) SDL_Delay(Uint32((seconds - elapsed) * 1000.0));
+}
+
+void setPixelRatioCap(float) {}
+
 Insets safeInsets() {
     return {};
 }

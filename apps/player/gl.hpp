@@ -15,7 +15,9 @@ namespace qt::player {
 // highp in fragments is required of every ES 3.0 device, so colours and the lighting maths keep
 // the desktop's precision on phones that would default to mediump.
 inline constexpr const char* kShaderHeader = "#version 300 es\nprecision highp float;\n"
-                                             "precision highp int;\n";
+                                             "precision highp int;\n"
+                                             "precision highp sampler2DShadow;\n"
+                                             "precision highp sampler2D;\n";
 #else
 inline constexpr const char* kShaderHeader = "#version 330 core\n";
 #endif

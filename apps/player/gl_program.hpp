@@ -3,33 +3,56 @@
 // block lit one way or the other comes out the same.
 #pragma once
 
+#include "platform/math.hpp"
+
 #include <string>
 
 namespace qt::player {
 
-// Hemispheric ambient (sky above, warm ground below) plus one directional light: the three
-// visible faces of a block in an isometric view come out clearly apart. A fragment shader that
-// is linked after this gets `sceneLit(color, normal, world)` and the uniforms uLightDir,
-// uCamForward, uCamPos and uPerspective.
-inline constexpr const char* kSceneLighting = R"(uniform vec3 uLightDir;
-uniform vec3 uCamForward;
-uniform vec3 uCamPos;
-uniform int uPerspective;
-vec3 sceneLit(vec3 color, vec3 normal, vec3 world) {
-    vec3 n = normalize(normal);
-    vec3 toEye = uPerspective == 1 ? normalize(uCamPos - world) : -uCamForward;
-    if (dot(n, toEye) < 0.0) n = -n;
-    float hemi = 0.5 + 0.5 * n.y;
-    vec3 ambient = mix(vec3(0.36, 0.33, 0.34), vec3(0.70, 0.74, 0.82), hemi);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 lit = color * (ambient * 0.62 + diffuse * 0.58 * vec3(1.0, 0.96, 0.88));
-    return min(lit, vec3(1.0));
-}
-)";
+// The scene's lighting: hemispheric ambient (sky above, warm ground below) and one directional
+// light whose shadow comes from a shadow map (filtered over several taps, so its edge is soft),
+// ambient occlusion from the camera's depth where blocks meet, and a thin bevel along the edges of
+// box-made meshes, so that flat-coloured blocks read apart. A fragment shader linked after this
+// gets `sceneLit(color, normal, world, boxPos, boxHalf)`; its uniforms are SceneLook's.
+extern const char* const kSceneLighting;
 
-/// Sets the scene light's direction in `program` (linked with kSceneLighting); leaves `program`
-/// in use.
-void useSceneLight(unsigned program);
+/// What the lighting draws this frame (from the quality level).
+struct LookSettings {
+    int shadowTaps = 0;     // 0: no shadows; else filter taps across (2: 2×2, 3: 3×3)
+    int shadowSize = 0;     // shadow map texels across
+    bool occlusion = false; // ambient occlusion from the camera's depth
+};
+
+/// Per-frame values of the lighting, the same for every program that links kSceneLighting.
+struct SceneLookFrame {
+    glm::mat4 viewProj{1.0f};
+    glm::mat4 lightViewProj{1.0f};
+    Vec3 camForward{0, 0, 1}, camPos{0.0f};
+    bool perspective = false;
+    float nearClip = 0.1f, farClip = 100.0f;
+    float shadowTexelWorld = 0.01f; // one shadow texel in world units (the normal offset's unit)
+    int shadowTaps = 0;
+    bool occlusion = false;
+    Vec4 viewport{0, 0, 1, 1}; // the 3D view in window pixels (x, y, w, h)
+};
+
+/// The lighting's uniform locations in one program, looked up once it is linked.
+class SceneLook {
+  public:
+    /// Look up the uniforms of `program` (linked with kSceneLighting) and set the ones that never
+    /// change: the light's direction and the samplers' texture units (1: shadow map, 2: depth).
+    /// Leaves `program` in use.
+    void bind(unsigned program);
+    /// Set this frame's values; `program` must be in use.
+    void set(const SceneLookFrame& f) const;
+
+  private:
+    int viewProj_ = -1, lightViewProj_ = -1, camForward_ = -1, camPos_ = -1, perspective_ = -1;
+    int clip_ = -1, shadowTexel_ = -1, shadowTaps_ = -1, occlusion_ = -1, viewport_ = -1;
+};
+
+/// The light's direction (towards the ground), in world space.
+Vec3 sceneLightDirection();
 
 /// Compiles both stages (the fragment stage as `fragmentPrelude` then `fragment`) and links them.
 /// Needs a current GL context. Returns 0 with `error` set ("<label>shader: …" or

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace qt::player {
 
@@ -19,15 +20,22 @@ namespace {
 
 const char* kMeshVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aBoxCenter;
+layout(location = 3) in vec3 aBoxHalf;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec3 vBoxPos;
+flat out vec3 vBoxHalf;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
+    vec3 s = vec3(length(uModel[0].xyz), length(uModel[1].xyz), length(uModel[2].xyz));
+    vBoxPos = (aPos - aBoxCenter) * s;
+    vBoxHalf = aBoxHalf * s;
     gl_Position = uViewProj * w;
 }
 )";
@@ -35,10 +43,12 @@ void main() {
 // The scene's lighting (gl_program.hpp) with one colour for the whole mesh.
 const char* kMeshFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
+in vec3 vBoxPos;
+flat in vec3 vBoxHalf;
 uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(sceneLit(uColor.rgb, vNormal, vWorld), uColor.a);
+    fragColor = vec4(sceneLit(uColor.rgb, vNormal, vWorld, vBoxPos, vBoxHalf), uColor.a);
 }
 )";
 
@@ -73,6 +83,16 @@ const Vec2 kWhiteUV(0.5f, 0.5f);
 constexpr std::size_t kAtlasesKept = 8;
 // Larger sizes are drawn from this size's atlas, scaled.
 constexpr int kLargestAtlas = 200;
+// The sky behind the level: pale at the horizon, deeper blue overhead.
+const Color kSkyTop(0.60f, 0.75f, 0.92f, 1.0f);
+const Color kSkyHorizon(0.93f, 0.92f, 0.88f, 1.0f);
+template <class T> bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// Segments of a rounded corner's quarter circle.
+constexpr int kCornerSegments = 6;
 
 } // namespace
 
@@ -113,6 +133,14 @@ Mat4 cameraViewProjection(const Camera& cam, Vec2 screen) {
 }
 
 Renderer::~Renderer() {
+    if (lost_) {
+        // The objects went with the context; the targets and batches must not delete them.
+        shadowMap_.abandon();
+        cameraDepth_.abandon();
+        batches_.abandon();
+        return;
+    }
+    for (unsigned t : retired_) glDeleteTextures(1, &t);
     for (auto& [name, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -131,11 +159,10 @@ bool Renderer::init(const FontFace& face, std::string& error) {
     immProgram_ = meshProgram_ ? linkProgram(kImmVertex, "", kImmFragment, "", error) : 0;
     if (!immProgram_) return false;
     auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
-    meshUniforms_ = {at("uViewProj"),   at("uModel"),  at("uNormalMat"),  at("uColor"),
-                     at("uCamForward"), at("uCamPos"), at("uPerspective")};
+    meshUniforms_ = {at("uModel"), at("uNormalMat"), at("uColor")};
     immMatrixUniform_ = glGetUniformLocation(immProgram_, "uMatrix");
-    // Uniforms that never change are set once: the light, and the sampler's texture unit.
-    useSceneLight(meshProgram_);
+    // Uniforms that never change are set once: the light, and the samplers' texture units.
+    meshLook_.bind(meshProgram_);
     glUseProgram(immProgram_);
     glUniform1i(glGetUniformLocation(immProgram_, "uTexture"), 0);
     glUseProgram(0);
@@ -148,11 +175,14 @@ bool Renderer::init(const FontFace& face, std::string& error) {
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(MeshVertex)), v.data(),
                      GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        const std::size_t offsets[4] = {
+            offsetof(MeshVertex, position), offsetof(MeshVertex, normal),
+            offsetof(MeshVertex, boxCenter), offsetof(MeshVertex, boxHalf)};
+        for (unsigned a = 0; a < 4; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsets[a]));
+        }
         g.count = int(v.size());
         meshes_[name] = g;
     }
@@ -186,60 +216,196 @@ bool Renderer::init(const FontFace& face, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     immTexture_ = whiteTex_;
     solidUV_ = kWhiteUV;
+    setLook(look_);
     return true;
+}
+
+LookSettings Renderer::lookFor(int level, int levels) {
+    levels = std::max(levels, 1);
+    level = std::clamp(level, 0, levels - 1);
+    LookSettings l;
+    if (levels > 1 && level == 0) return l; // the lowest: no shadows, no occlusion
+    const bool top = level == levels - 1;
+    l.shadowTaps = top ? 3 : 2;
+    l.shadowSize = top ? 2048 : 1024;
+    l.occlusion = top;
+    return l;
+}
+
+void Renderer::setLook(const LookSettings& look) {
+    look_ = look;
+    // Off, a target is a 1×1 stand-in, so that its sampler always has a texture of its kind.
+    shadowMap_.ensure(look.shadowTaps > 0 ? look.shadowSize : 1,
+                      look.shadowTaps > 0 ? look.shadowSize : 1, true);
+    if (!look.occlusion) cameraDepth_.ensure(1, 1, false);
+    drawnOnce_ = false;
 }
 
 void Renderer::beginFrame(int windowW, int windowH, const Viewport& world) {
     windowW_ = std::max(windowW, 1);
     windowH_ = std::max(windowH, 1);
     viewport_ = world;
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, windowW_, windowH_);
-    // The backdrop: a soft sky behind the level, to every edge of the window.
-    glClearColor(0.80f, 0.84f, 0.88f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
+    tris_.clear();
+    passes_.clear();
+    passStart_ = 0;
+    scene_ = SceneFrame{};
+    posed_.clear();
+    // The backdrop: a sky behind the level, to every edge of the window.
+    begin2D(Vec2(1, 1), 1);
+    gradient(Vec4(0, 0, 1, 1), kSkyHorizon, kSkyTop);
+    flush();
 }
 
-void Renderer::drawScene(Engine& e, const Camera& cam, const Mat4& viewProjection) {
-    const Vec3 fwd = cam.transform().forward(), pos = cam.transform().position();
-    drawList_->update(e);
+bool Renderer::SceneFrame::operator==(const SceneFrame& o) const {
+    const SceneLookFrame &a = look, &b = o.look;
+    return present == o.present && changes == o.changes && transparent == o.transparent &&
+           a.viewProj == b.viewProj && a.lightViewProj == b.lightViewProj &&
+           a.camForward == b.camForward && a.camPos == b.camPos && a.perspective == b.perspective &&
+           a.nearClip == b.nearClip && a.farClip == b.farClip && a.shadowTaps == b.shadowTaps &&
+           a.occlusion == b.occlusion && a.viewport == b.viewport;
+}
 
+bool Renderer::endFrame(bool force) {
+    flush();
+    const bool same = !force && drawnOnce_ && scene_ == lastScene_ && passes_ == lastPasses_ &&
+                      sameBytes(tris_, lastTris_) && sameBytes(posed_, lastPosed_);
+    if (!same) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, windowW_, windowH_);
+        glClearColor(kSkyTop.r, kSkyTop.g, kSkyTop.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindVertexArray(immVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, immVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tris_.size() * sizeof(ImmVertex)), tris_.data(),
+                     GL_STREAM_DRAW);
+        glUseProgram(immProgram_);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (std::size_t i = 0; i < passes_.size(); ++i) {
+            const Pass& p = passes_[i];
+            // The scene goes in after the sky (the first pass), under everything else.
+            if (i == 1 && scene_.present) {
+                drawRecordedScene();
+                glBindVertexArray(immVao_);
+                glUseProgram(immProgram_);
+                glActiveTexture(GL_TEXTURE0);
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            if (p.is3D)
+                glViewport(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
+            else
+                glViewport(0, 0, windowW_, windowH_);
+            if (p.is3D && p.depth) {
+                glEnable(GL_DEPTH_TEST);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_DEPTH_TEST);
+            }
+            glUniformMatrix4fv(immMatrixUniform_, 1, GL_FALSE, &p.matrix[0][0]);
+            glBindTexture(GL_TEXTURE_2D, p.texture);
+            glDrawArrays(GL_TRIANGLES, GLint(p.first), GLsizei(p.count));
+            glDepthMask(GL_TRUE);
+        }
+        if (passes_.size() <= 1 && scene_.present) drawRecordedScene();
+        glBindVertexArray(0);
+        drawnOnce_ = true;
+    }
+    for (unsigned t : retired_) glDeleteTextures(1, &t);
+    retired_.clear();
+    std::swap(tris_, lastTris_);
+    std::swap(passes_, lastPasses_);
+    std::swap(posed_, lastPosed_);
+    lastScene_ = scene_;
+    tris_.clear();
+    return !same;
+}
+
+void Renderer::drawScene(Engine& e, const Camera& cam, const Mat4& viewProjection, float dt) {
+    drawList_->update(e);
+    figure_.pose(*drawList_, dt, posed_);
+    SceneFrame& f = scene_;
+    f.present = true;
+    f.changes = drawList_->changes();
+    f.look.viewProj = viewProjection;
+    f.look.camForward = cam.transform().forward();
+    f.look.camPos = cam.transform().position();
+    f.look.perspective = !cam.orthographic;
+    f.look.nearClip = cam.nearClip;
+    f.look.farClip = std::max(cam.farClip, cam.nearClip + 1e-3f);
+    f.look.shadowTaps = look_.shadowTaps;
+    f.look.occlusion = look_.occlusion;
+    f.look.viewport =
+        Vec4(float(viewport_.x), float(viewport_.y), float(viewport_.w), float(viewport_.h));
+    f.transparent = int(drawList_->transparent(f.look.camPos, f.look.camForward).size());
+    if (look_.shadowTaps > 0)
+        f.look.lightViewProj = fitLight(*drawList_, posed_, sceneLightDirection(), look_.shadowSize,
+                                        f.look.shadowTexelWorld);
+}
+
+void Renderer::drawRecordedScene() {
+    const SceneLookFrame& look = scene_.look;
+    batches_.upload(*drawList_, posed_);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    batches_.draw(*drawList_, viewProjection, fwd, pos, !cam.orthographic);
+    glDepthMask(GL_TRUE);
+    // Depth only: the light's view into the shadow map, the camera's for the occlusion.
+    if (look.shadowTaps > 0 || look.occlusion) {
+        if (look.shadowTaps > 0) {
+            shadowMap_.bindForDrawing();
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 2.0f);
+            batches_.drawDepth(*drawList_, look.lightViewProj);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+        if (look.occlusion) {
+            cameraDepth_.ensure(viewport_.w, viewport_.h, false);
+            cameraDepth_.bindForDrawing();
+            glClear(GL_DEPTH_BUFFER_BIT);
+            batches_.drawDepth(*drawList_, look.viewProj);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, cameraDepth_.texture());
+    glActiveTexture(GL_TEXTURE0);
+    batches_.draw(*drawList_, look);
 
-    const std::vector<DrawList::Transparent>& seeThrough = drawList_->transparent(pos, fwd);
-    if (seeThrough.empty()) return;
-    const MeshUniforms& u = meshUniforms_;
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(u.camForward, 1, &fwd.x);
-    glUniform3fv(u.camPos, 1, &pos.x);
-    glUniform1i(u.perspective, cam.orthographic ? 0 : 1);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // Each see-through mesh shows only its nearest surface: its depth first, then its colour
-    // where that depth is.
-    for (const DrawList::Transparent& t : seeThrough) {
-        const GpuMesh& m = *meshByIndex_[std::size_t(t.mesh)];
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, &t.instance->model[0][0]);
-        glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, &t.instance->normal[0][0]);
-        glUniform4fv(u.color, 1, &t.instance->color.x);
-        glBindVertexArray(m.vao);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glDrawArrays(GL_TRIANGLES, 0, m.count);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDrawArrays(GL_TRIANGLES, 0, m.count);
+    const std::vector<DrawList::Transparent>& seeThrough =
+        drawList_->transparent(look.camPos, look.camForward);
+    if (!seeThrough.empty()) {
+        const MeshUniforms& u = meshUniforms_;
+        glUseProgram(meshProgram_);
+        meshLook_.set(look);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // Each see-through mesh shows only its nearest surface: its depth first, then its colour
+        // where that depth is.
+        for (const DrawList::Transparent& t : seeThrough) {
+            const GpuMesh& m = *meshByIndex_[std::size_t(t.mesh)];
+            glUniformMatrix4fv(u.model, 1, GL_FALSE, &t.instance->model[0][0]);
+            glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, &t.instance->normal[0][0]);
+            glUniform4fv(u.color, 1, &t.instance->color.x);
+            glBindVertexArray(m.vao);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDrawArrays(GL_TRIANGLES, 0, m.count);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDrawArrays(GL_TRIANGLES, 0, m.count);
+        }
     }
     glBindVertexArray(0);
 }
 
 void Renderer::begin3D(const Mat4& viewProjection, bool depthTest) {
     flush();
-    glViewport(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
     immMatrix_ = viewProjection;
     imm3D_ = true;
     immDepth_ = depthTest;
@@ -247,7 +413,6 @@ void Renderer::begin3D(const Mat4& viewProjection, bool depthTest) {
 
 void Renderer::begin2D(Vec2 size, float pixelScale) {
     flush();
-    glViewport(0, 0, windowW_, windowH_);
     immMatrix_ = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
     pixelScale_ = pixelScale > 0 ? pixelScale : 1.0f;
     imm3D_ = false;
@@ -280,6 +445,42 @@ void Renderer::frame(Vec4 r, float t, Color c) {
     rect(Vec4(r.x + r.z - t, r.y + t, t, r.w - 2 * t), c);
 }
 
+void Renderer::gradient(Vec4 r, Color bottom, Color top) {
+    if (r.z <= 0 || r.w <= 0) return;
+    const Vec3 a(r.x, r.y, 0), b(r.x + r.z, r.y, 0), c(r.x + r.z, r.y + r.w, 0),
+        d(r.x, r.y + r.w, 0);
+    push(a, bottom, solidUV_);
+    push(b, bottom, solidUV_);
+    push(c, top, solidUV_);
+    push(a, bottom, solidUV_);
+    push(c, top, solidUV_);
+    push(d, top, solidUV_);
+}
+
+void Renderer::roundedRect(Vec4 r, float radius, Color c) {
+    radius = std::clamp(radius, 0.0f, std::min(r.z, r.w) * 0.5f);
+    if (radius <= 0.5f) return rect(r, c);
+    if (r.z <= 0 || r.w <= 0 || c.a <= 0) return;
+    // The middle band, the two side bands, and a fan at each corner.
+    rect(Vec4(r.x + radius, r.y, r.z - 2 * radius, r.w), c);
+    rect(Vec4(r.x, r.y + radius, radius, r.w - 2 * radius), c);
+    rect(Vec4(r.x + r.z - radius, r.y + radius, radius, r.w - 2 * radius), c);
+    const Vec2 centres[4] = {{r.x + r.z - radius, r.y + r.w - radius},
+                             {r.x + radius, r.y + r.w - radius},
+                             {r.x + radius, r.y + radius},
+                             {r.x + r.z - radius, r.y + radius}};
+    constexpr float kQuarter = 1.57079633f;
+    for (int k = 0; k < 4; ++k) {
+        const Vec3 o(centres[k], 0);
+        for (int i = 0; i < kCornerSegments; ++i) {
+            const float a0 = kQuarter * (float(k) + float(i) / kCornerSegments);
+            const float a1 = kQuarter * (float(k) + float(i + 1) / kCornerSegments);
+            triangle(o, o + Vec3(std::cos(a0), std::sin(a0), 0) * radius,
+                     o + Vec3(std::cos(a1), std::sin(a1), 0) * radius, c);
+        }
+    }
+}
+
 void Renderer::useTexture(unsigned texture, Vec2 solid) {
     if (texture == immTexture_) return;
     flush();
@@ -295,7 +496,9 @@ Renderer::Atlas& Renderer::atlas(int pixelHeight) {
                 return a.second.lastUse < b.second.lastUse;
             });
             if (oldest->second.texture == immTexture_) useTexture(whiteTex_, kWhiteUV);
-            glDeleteTextures(1, &oldest->second.texture);
+            // Passes recorded this frame may still draw from it.
+            retired_.push_back(oldest->second.texture);
+            drawnOnce_ = false; // a new atlas may come back under the same name
             atlases_.erase(oldest);
         }
         Atlas a;
@@ -358,27 +561,10 @@ void Renderer::text(float x, float y, std::u32string_view s, float size, Color c
 }
 
 void Renderer::flush() {
-    if (tris_.empty()) return;
-    glUseProgram(immProgram_);
-    glUniformMatrix4fv(immMatrixUniform_, 1, GL_FALSE, &immMatrix_[0][0]);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, immTexture_);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (imm3D_ && immDepth_) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-    glBindVertexArray(immVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, immVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tris_.size() * sizeof(ImmVertex)), tris_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(tris_.size()));
-    tris_.clear();
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    if (tris_.size() == passStart_) return;
+    passes_.push_back(
+        {passStart_, tris_.size() - passStart_, immMatrix_, immTexture_, imm3D_, immDepth_});
+    passStart_ = tris_.size();
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int w, int h) const {

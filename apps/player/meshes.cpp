@@ -16,9 +16,9 @@ void tri(std::vector<MeshVertex>& m, Vec3 a, Vec3 b, Vec3 c) {
     Vec3 n = glm::cross(b - a, c - a);
     const float len = glm::length(n);
     n = len > 0 ? n / len : Vec3(0, 1, 0);
-    m.push_back({a, n});
-    m.push_back({b, n});
-    m.push_back({c, n});
+    m.push_back({a, n, Vec3(0.0f), Vec3(0.0f)});
+    m.push_back({b, n, Vec3(0.0f), Vec3(0.0f)});
+    m.push_back({c, n, Vec3(0.0f), Vec3(0.0f)});
 }
 
 // Outward normals come from the winding; the shader also faces normals to the viewer, so the
@@ -29,6 +29,7 @@ void quad(std::vector<MeshVertex>& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
 }
 
 void box(std::vector<MeshVertex>& m, Vec3 lo, Vec3 hi) {
+    const std::size_t first = m.size();
     const Vec3 p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z},
                        {lo.x, hi.y, lo.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z},
                        {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
@@ -38,6 +39,10 @@ void box(std::vector<MeshVertex>& m, Vec3 lo, Vec3 hi) {
     quad(m, p[1], p[2], p[6], p[5]); // +x
     quad(m, p[3], p[7], p[6], p[2]); // +y
     quad(m, p[0], p[1], p[5], p[4]); // -y
+    for (std::size_t i = first; i < m.size(); ++i) {
+        m[i].boxCenter = (lo + hi) * 0.5f;
+        m[i].boxHalf = (hi - lo) * 0.5f;
+    }
 }
 
 Vec3 ring(float angle, float r, float y) {

@@ -314,15 +314,30 @@ void App::frame(float dt) {
     platform::tidy();
 }
 
-void App::render() {
+void App::applyLook() {
+    const AppServices& a = engine_->app();
+    const int levels = std::max<int>(1, int(a.qualityNames.size()));
+    const int level = std::clamp(a.qualityLevel(), 0, levels - 1);
+    if (level == lookLevel_) return;
+    lookLevel_ = level;
+    renderer_->setLook(Renderer::lookFor(level, levels));
+    // A phone's canvas: the lowest level at 1.5 pixels a point, the middle ones at 2.
+    platform::setPixelRatioCap(levels > 1 && level == 0 ? 1.5f : level < levels - 1 ? 2.0f : 0);
+}
+
+bool App::render(bool force) {
+    if (contextLost_) return false;
     updateLayout();
+    applyLook();
     Renderer& r = *renderer_;
     const Vec2 screen = engine_->screenSize();
     r.beginFrame(layout_.windowW, layout_.windowH, layout_.world);
     engine_->debugDraw().enabled = debug_;
     if (Camera* cam = engine_->mainCamera()) {
         const Mat4 viewProjection = cameraViewProjection(*cam, screen);
-        r.drawScene(*engine_, *cam, viewProjection);
+        const double now = engine_->time().time;
+        r.drawScene(*engine_, *cam, viewProjection, float(std::max(0.0, now - lastDrawnTime_)));
+        lastDrawnTime_ = now;
         r.begin3D(viewProjection);
         drawTapMarks(r, marks_, *cam);
         particles_.draw(r, *cam);
@@ -351,7 +366,22 @@ void App::render() {
         drawFieldPanel(r, *engine_, pointer);
         drawFrameGraph(r, frameTimes_, layout_.uiSize);
     }
-    r.flush();
+    // The overlay's graph moves every frame; a scripted run draws every frame it steps.
+    return r.endFrame(force || debug_ || scripted_);
+}
+
+void App::contextLost() {
+    contextLost_ = true;
+    renderer_->abandonContext();
+}
+
+bool App::contextRestored(std::string& error) {
+    renderer_.reset();
+    renderer_ = std::make_unique<Renderer>();
+    lookLevel_ = -1;
+    if (!renderer_->init(*font_, error)) return false;
+    contextLost_ = false;
+    return true;
 }
 
 void App::advance(float dt) {
@@ -359,12 +389,20 @@ void App::advance(float dt) {
         output_.printLogs();
         if (!watcher_->error().empty()) std::cerr << watcher_->error() << '\n';
     }
+    const Uint64 start = SDL_GetPerformanceCounter();
     frameClock_.beginFrame(frameTimes_);
     frame(dt);
     frameClock_.logicDone();
-    render();
+    const bool drawn = render(false);
     frameClock_.renderDone();
-    SDL_GL_SwapWindow(window_);
+    ++tickedFrames_;
+    if (drawn) {
+        ++drawnFrames_;
+        SDL_GL_SwapWindow(window_);
+    } else if (!scripted_) {
+        platform::restOfFrame(double(dt_), double(SDL_GetPerformanceCounter() - start) /
+                                               double(SDL_GetPerformanceFrequency()));
+    }
 }
 
 void App::runInteractive() {
@@ -397,7 +435,7 @@ void App::idleFrames(int n) {
 bool App::screenshot(const std::string& path) {
     int w = 1, h = 1;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    render();
+    render(true);
     glFinish();
     const std::vector<std::uint8_t> pixels = renderer_->readPixels(w, h);
     SDL_GL_SwapWindow(window_);

@@ -77,6 +77,15 @@ class App final : public runner::ScriptHost {
     Vec2 windowPointOfScreen(Vec2 screenPixel) const;
     /// The frame-time record the F1 overlay reads (the web page's readout too).
     const FrameTimes& frameTimes() const { return frameTimes_; }
+    /// Frames the logic stepped, and those of them that were drawn (a picture at rest is not
+    /// drawn again).
+    std::uint64_t tickedFrames() const { return tickedFrames_; }
+    std::uint64_t drawnFrames() const { return drawnFrames_; }
+    /// The GL context was lost (a browser took it back): draw nothing until it is restored.
+    void contextLost();
+    /// The GL context is back, empty: make every GL object again. Returns false with `error`
+    /// set when that fails.
+    bool contextRestored(std::string& error);
 
     // What a script drives (runner::ScriptHost).
     Engine& engine() override { return *engine_; }
@@ -90,7 +99,11 @@ class App final : public runner::ScriptHost {
     /// Pump window events; feeds devices to the engine unless scripted. Returns false on close.
     bool pumpEvents();
     void frame(float dt);
-    void render();
+    /// Draw the frame, unless it shows what the last one showed and `force` is false. Returns
+    /// whether it drew.
+    bool render(bool force);
+    /// The quality level's look, passed on when it changed.
+    void applyLook();
     /// One shown frame: the logic, the drawing and the swap.
     void advance(float dt);
     void openUrl(const std::string& url);
@@ -113,6 +126,10 @@ class App final : public runner::ScriptHost {
     SceneTransition transition_; // the card and fades between scenes (interactive play)
     FrameTimes frameTimes_;      // the F1 readout's last seconds
     FrameClock frameClock_;
+    std::uint64_t tickedFrames_ = 0, drawnFrames_ = 0;
+    int lookLevel_ = -1;       // the quality level the renderer's look is set for
+    double lastDrawnTime_ = 0; // the game's time at the last scene drawn (the figure's step)
+    bool contextLost_ = false;
 
     GameFile game_;
     ContentLoader loader_;

@@ -38,6 +38,24 @@ float dropdownTextSize(const Dropdown& d) {
 const Color kLight(0.93f, 0.92f, 0.89f, 1.0f);
 const Color kInk(0.16f, 0.17f, 0.2f, 1.0f);
 
+// A button's face over a darker lip, with a soft shadow under it: pressed, the face sinks onto
+// the lip. The face stays inside the button's box, which is what takes the presses.
+void drawButtonFace(Renderer& r, Vec4 box, Color face, bool pressed, bool live) {
+    live = live && face.a > 0.6f; // a see-through face (a whole-screen tap area) stays flat
+    const float radius = std::min(box.w * 0.3f, 16.0f);
+    const float lip = live ? (pressed ? 1.0f : std::clamp(box.w * 0.08f, 2.0f, 5.0f)) : 0.0f;
+    if (live) {
+        const Vec4 shadow(box.x + 1, box.y - (pressed ? 1.0f : 2.5f), box.z - 2, box.w);
+        r.roundedRect(shadow, radius, Color(0.05f, 0.06f, 0.1f, pressed ? 0.12f : 0.2f));
+        r.roundedRect(box, radius, shade(face, 0.72f));
+    }
+    r.roundedRect(Vec4(box.x, box.y + lip, box.z, box.w - lip), radius, face);
+    // A light band along the top: the face catches the light as the blocks' top edges do.
+    if (live && box.w > 12)
+        r.roundedRect(Vec4(box.x + radius * 0.5f, box.y + box.w - 3.5f, box.z - radius, 2.0f), 1.0f,
+                      Color(1, 1, 1, pressed ? 0.12f : 0.35f));
+}
+
 } // namespace
 
 float UiLayer::textSizeOf(const Text& t) const {
@@ -157,26 +175,28 @@ void UiLayer::draw(Renderer& r, Engine& e) const {
             if (auto* img = dynamic_cast<const Image*>(u)) {
                 Color c = img->color;
                 if (button && button->enabled) {
+                    const bool pressed = pressed_.get() == en.object;
                     if (!button->interactable)
                         c = Color(Vec3(glm::mix(Vec3(c), Vec3(0.6f), 0.6f)), c.a * 0.6f);
-                    else if (pressed_.get() == en.object)
-                        c = shade(c, 0.78f);
+                    else if (pressed)
+                        c = shade(c, 0.9f);
                     else if (hovered_.get() == en.object)
-                        c = shade(c, 1.12f);
+                        c = shade(c, 1.08f);
+                    drawButtonFace(r, placed(*img), c, pressed, button->interactable);
+                    continue;
                 }
                 r.rect(placed(*img), c);
             } else if (auto* b = dynamic_cast<const Button*>(u)) {
                 if (en.object->getComponent<Image>()) continue; // the image is its face
+                const bool pressed = pressed_.get() == en.object;
                 Color c = kLight;
                 if (!b->interactable)
                     c = Color(0.7f, 0.7f, 0.7f, 0.6f);
-                else if (pressed_.get() == en.object)
-                    c = shade(c, 0.8f);
+                else if (pressed)
+                    c = shade(c, 0.9f);
                 else if (hovered_.get() == en.object)
                     c = Color(1, 1, 1, 1);
-                r.rect(placed(*b), c);
-                r.frame(placed(*b), 2,
-                        Color(kInk.r, kInk.g, kInk.b, b->interactable ? 0.5f : 0.2f));
+                drawButtonFace(r, placed(*b), c, pressed, b->interactable);
             } else if (auto* t = dynamic_cast<const Text*>(u)) {
                 drawTextBlock(r, *t, placed(*t), layout_.uiSize, textSizeOf(*t));
             } else if (auto* s = dynamic_cast<const Slider*>(u)) {
@@ -185,16 +205,22 @@ void UiLayer::draw(Renderer& r, Engine& e) const {
                 const float f = span != 0 ? std::clamp((s->value - s->min) / span, 0.0f, 1.0f) : 0;
                 const float th = std::max(4.0f, rc.w * 0.25f);
                 const float cy = rc.y + rc.w / 2;
-                r.rect(Vec4(rc.x, cy - th / 2, rc.z, th), Color(0.3f, 0.32f, 0.36f, 0.8f));
-                r.rect(Vec4(rc.x, cy - th / 2, rc.z * f, th), Color(0.95f, 0.72f, 0.3f, 1));
+                r.roundedRect(Vec4(rc.x, cy - th / 2, rc.z, th), th / 2,
+                              Color(0.3f, 0.32f, 0.36f, 0.8f));
+                r.roundedRect(Vec4(rc.x, cy - th / 2, rc.z * f, th), th / 2,
+                              Color(0.95f, 0.72f, 0.3f, 1));
                 const float hw = std::max(10.0f, rc.w * 0.6f);
                 const Vec4 knob(rc.x + rc.z * f - hw / 2, cy - hw / 2, hw, hw);
-                r.rect(knob, hovered_.get() == en.object ? Color(1, 1, 1, 1) : kLight);
-                r.frame(knob, 2, kInk);
+                r.roundedRect(Vec4(knob.x - 2, knob.y - 2, knob.z + 4, knob.w + 4), hw / 2 + 2,
+                              kInk);
+                r.roundedRect(knob, hw / 2,
+                              hovered_.get() == en.object || dragging_.get() == s
+                                  ? Color(1, 1, 1, 1)
+                                  : kLight);
             } else if (auto* d = dynamic_cast<const Dropdown*>(u)) {
                 const Vec4 rc = placed(*d);
-                r.rect(rc, hovered_.get() == en.object ? Color(1, 1, 1, 1) : kLight);
-                r.frame(rc, 2, kInk);
+                drawButtonFace(r, rc, hovered_.get() == en.object ? Color(1, 1, 1, 1) : kLight,
+                               false, true);
                 const float size = dropdownTextSize(*d);
                 const std::string label = d->value >= 0 && d->value < int(d->options.size())
                                               ? d->options[std::size_t(d->value)]

@@ -6,6 +6,7 @@
 #include "content/registry.hpp"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <memory>
 
@@ -17,6 +18,31 @@ EM_JS(int, qt_js_scene_arrived, (const char* path),
 namespace {
 // Lives for the page: the browser's loop calls into it after main has returned.
 std::unique_ptr<qt::player::App> app;
+
+// A phone takes the GL context back when the page goes to the background, and may give it back
+// empty later: the logic plays on meanwhile, nothing is drawn, and on its return every GL object
+// is made again. Saying so (a true return) keeps the browser willing to restore it.
+EM_BOOL onContextLost(int, const void*, void*) {
+    std::cout << R"({"gl":"context lost"})" << std::endl;
+    if (app) app->contextLost();
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    std::string error;
+    if (app && !app->contextRestored(error)) {
+        qt_js_start_fail(
+            ("cannot draw again after the browser restored the picture: " + error).c_str());
+        return EM_TRUE;
+    }
+    std::cout << R"({"gl":"context restored"})" << std::endl;
+    return EM_TRUE;
+}
+
+void watchContext() {
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
+}
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void qt_web_start(int width, int height) {
@@ -36,6 +62,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qt_web_start(int width, int height) {
     app->engine().sceneArrived = [](const qt::SceneEntry& s) {
         return qt_js_scene_arrived(s.path.c_str()) != 0;
     };
+    watchContext();
     app->runInteractive();
 }
 
@@ -79,6 +106,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE double qt_web_frame_ms() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_web_frame_times() {
     static std::string out;
     out = app ? qt::player::frameTimesJson(app->frameTimes(), 60) : "null";
+    return out.c_str();
+}
+
+// Frames the logic stepped and frames drawn, as {"ticked":N,"drawn":M}: the browser test checks
+// that a page at rest draws nothing while its logic runs on.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_web_frame_counts() {
+    static std::string out;
+    out = app ? "{\"ticked\":" + std::to_string(app->tickedFrames()) +
+                    ",\"drawn\":" + std::to_string(app->drawnFrames()) + "}"
+              : "null";
     return out.c_str();
 }
 

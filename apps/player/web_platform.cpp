@@ -21,6 +21,14 @@ EM_JS(double, qt_js_inset, (int side), { return Module.qtInset(side); });
 // Milliseconds from navigation to the first frame, for the page's tools and the browser test.
 EM_JS(void, qt_js_first_frame, (), { Module.qtFirstFrameMs = performance.now(); });
 
+// The canvas's most device pixels per CSS pixel (0: the screen's own); the page resizes the
+// canvas to it (web/library.js reads it where SDL asks for the pixel ratio).
+EM_JS(void, qt_js_pixel_ratio_cap, (double cap), {
+    if ((Module.qtPixelRatioCap || 0) == = cap) return;
+    Module.qtPixelRatioCap = cap;
+    window.dispatchEvent(new Event('resize'));
+});
+
 // web/library.js: its dependencies bring in the helpers SDL's audio needs.
 extern "C" void qt_js_sdl_helpers();
 
@@ -80,6 +88,12 @@ void runLoop(std::function<bool()> frame) {
 
 void settingsFlushed() {
     qt_js_sync_storage();
+}
+
+void restOfFrame(double, double) {}
+
+void setPixelRatioCap(float cap) {
+    qt_js_pixel_ratio_cap(double(cap));
 }
 
 Insets safeInsets() {

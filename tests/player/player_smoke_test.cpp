@@ -79,8 +79,9 @@ TEST(PlayerSmoke, ScriptedRunUnderXvfbWritesAScreenshotOfSceneAndUi) {
         colours.insert((std::uint32_t(img.rgb[i]) << 16) | (std::uint32_t(img.rgb[i + 1]) << 8) |
                        img.rgb[i + 2]);
     EXPECT_GT(colours.size(), 50u) << "the frame is (nearly) uniform";
-    // The Quake button's face (rect [40, 40, 220, 64] from the bottom left) in its own colour.
-    const std::uint8_t* face = img.at(50, 720 - 45);
+    // The Quake button's face (rect [40, 40, 220, 64] from the bottom left, its lip along the
+    // foot, its corners rounded) in its own colour.
+    const std::uint8_t* face = img.at(60, 720 - 80);
     EXPECT_NEAR(face[0], 245, 3);
     EXPECT_NEAR(face[1], 189, 3);
     EXPECT_NEAR(face[2], 92, 3);

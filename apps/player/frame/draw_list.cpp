@@ -8,8 +8,11 @@
 #include "platform/render.hpp"
 #include "platform/transform.hpp"
 
+#include "navigation/player_controller.hpp"
+
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace qt::player {
 
@@ -23,6 +26,10 @@ Mat4 localMatrix(const Transform& t) {
     Mat4 m = glm::translate(Mat4(1.0f), t.localPosition());
     m = m * glm::mat4_cast(t.localRotation());
     return glm::scale(m, t.localScale());
+}
+
+bool sameInstance(const DrawInstance& a, const DrawInstance& b) {
+    return std::memcmp(&a, &b, sizeof(DrawInstance)) == 0;
 }
 
 [[maybe_unused]] bool sameColor(Color a, Color b) {
@@ -53,6 +60,7 @@ void DrawList::collect(const Transform& root) {
     while (!stack_.empty()) {
         const Transform* t = stack_.back();
         stack_.pop_back();
+        if (t->gameObject().getComponent<PlayerController>()) heroines_.push_back({t, {}});
         const bool apart = std::find(apart_.begin(), apart_.end(), t) != apart_.end();
         for (const auto& c : apart ? noComponents : t->gameObject().components())
             if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
@@ -61,6 +69,12 @@ void DrawList::collect(const Transform& root) {
                 it.transform = t;
                 it.version = 0;
                 it.mesh = meshIndex(r->mesh);
+                for (const Transform* up = t; up && !it.heroine; up = up->parent())
+                    for (Heroine& h : heroines_)
+                        if (h.transform == up) {
+                            h.parts.push_back(r);
+                            it.heroine = true;
+                        }
                 items_.push_back(it);
             }
         const auto& ch = t->children();
@@ -70,7 +84,9 @@ void DrawList::collect(const Transform& root) {
 
 void DrawList::layout(Engine& e) {
     ++layouts_;
+    ++changes_;
     items_.clear();
+    heroines_.clear();
     seeThrough_.clear();
     apart_ = tapMarkerObjects(e);
     for (const Transform* root : e.roots()) collect(*root);
@@ -98,6 +114,8 @@ void DrawList::refresh(std::size_t i, bool moved) {
     ++rewrites_;
     Item& it = items_[i];
     const MeshRenderer& r = *it.renderer;
+    const DrawInstance before = it.world;
+    const bool visibleBefore = it.visible;
     if (moved) {
         // World matrix from the root down, multiplied in the order a walk from the root would.
         // Siblings share their parent's world matrix: the last one is kept (a level's blocks
@@ -122,10 +140,12 @@ void DrawList::refresh(std::size_t i, bool moved) {
     }
     it.color = r.material.color;
     it.world.color = it.color;
-    const bool wasSeeThrough = it.visible && it.seeThrough;
+    const bool wasSeeThrough = it.visible && it.seeThrough && !it.heroine;
     it.visible = r.enabled && r.gameObject().activeInHierarchy() && it.color.a > kInvisibleAlpha;
     it.seeThrough = it.color.a < kOpaqueAlpha;
-    const bool seeThrough = it.visible && it.seeThrough;
+    const bool seeThrough = it.visible && it.seeThrough && !it.heroine;
+    // Her look changes the picture only through the figure, which is compared on its own.
+    if (!it.heroine && (visibleBefore != it.visible || !sameInstance(before, it.world))) ++changes_;
     if (seeThrough != wasSeeThrough) {
         // Kept in scene order, so that the sort sees the items as a walk of the scene would.
         auto at = std::lower_bound(seeThrough_.begin(), seeThrough_.end(), i);
@@ -139,7 +159,7 @@ void DrawList::refresh(std::size_t i, bool moved) {
 
 void DrawList::writeSlot(Item& it) {
     Batch& b = batches_[std::size_t(it.mesh)];
-    const bool shown = it.visible && !it.seeThrough;
+    const bool shown = it.visible && !it.seeThrough && !it.heroine;
     b.instances[it.slot] = shown ? it.world : DrawInstance{};
     b.visible = b.visible + (shown ? 1 : 0) - (it.shown ? 1 : 0);
     it.shown = shown;

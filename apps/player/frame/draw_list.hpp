@@ -3,9 +3,10 @@
 // its model matrix, normal matrix and colour. A frame rewrites only the slots of the renderers
 // the engine's DrawChanges names (moved, shown or hidden, recoloured), so a frame in which
 // nothing changed costs nothing per mesh, and tells the GL side which range to upload.
-// See-through meshes are kept apart, to be sorted far to near for the camera. Nothing allocates
-// once the lists have their size; they are laid out again only when components come or go. The
-// tap markers are left out: TouchMarks says how the player draws them.
+// See-through meshes are kept apart, to be sorted far to near for the camera. The heroine's own
+// meshes are not drawn from the lists: the player poses her figure (figure.hpp) from them. Nothing
+// allocates once the lists have their size; they are laid out again only when components come or
+// go. The tap markers are left out: TouchMarks says how the player draws them.
 #pragma once
 
 #include "platform/math.hpp"
@@ -61,6 +62,20 @@ class DrawList {
     /// The GL side has the batches as they are now.
     void markUploaded();
 
+    /// Every object with a PlayerController, and the renderers at or under it (her look in the
+    /// scene, which the batches leave out).
+    struct Heroine {
+        const Transform* transform;
+        std::vector<const MeshRenderer*> parts;
+    };
+    const std::vector<Heroine>& heroines() const { return heroines_; }
+    /// The batch of mesh `name` (the fallback's for a name the list does not know).
+    int meshOf(const std::string& name) const { return meshIndex(name); }
+
+    /// Counts what was drawn differently: bumped by every change of a drawn slot or see-through
+    /// mesh and by every layout, so equal counts mean an unchanged picture of the lists.
+    std::uint64_t changes() const { return changes_; }
+
     /// Counts of the work done (for tests and the benchmark): layouts of the whole list, slot
     /// rewrites.
     std::uint64_t layouts() const { return layouts_; }
@@ -76,6 +91,7 @@ class DrawList {
         std::uint32_t slot; // in the batch of `mesh`
         bool visible, seeThrough;
         bool shown;         // holds its slot in the opaque batch
+        bool heroine;       // part of a heroine's look: never drawn from the lists
         DrawInstance world; // matrices and colour as last worked out
     };
     void layout(Engine& e);
@@ -102,7 +118,8 @@ class DrawList {
     const void* rootsData_ = nullptr;
     std::size_t rootsSize_ = 0;
     bool relayout_ = true;
-    std::uint64_t layouts_ = 0, rewrites_ = 0;
+    std::uint64_t layouts_ = 0, rewrites_ = 0, changes_ = 0;
+    std::vector<Heroine> heroines_;
 };
 
 } // namespace qt::player
