@@ -35,7 +35,7 @@ if(QT_BUILD_PLAYER)
     -fwasm-exceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sUSE_SDL=0 -sMINIFY_HTML=0
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
-    -sEXPORTED_FUNCTIONS=_main,_qt_web_start,_qt_web_locate,_qt_web_layout,_qt_web_screen_point,_qt_web_frame_ms,_qt_web_frame_times,_qt_web_frame_counts -sEXPORTED_RUNTIME_METHODS=ccall,FS
+    -sEXPORTED_FUNCTIONS=_main,_qt_web_start,_qt_web_locate,_qt_web_layout,_qt_web_screen_point,_qt_web_frame_ms,_qt_web_frame_times,_qt_web_frame_counts,_qt_web_measure,_qt_web_set_active -sEXPORTED_RUNTIME_METHODS=ccall,FS
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     ${QT_FIRST_SCREEN_PRELOADS})

@@ -69,7 +69,7 @@ float occlusionAt(vec3 world, vec3 n) {
     vec3 t2 = t * cos(a) + b * sin(a);
     vec3 b2 = cross(n, t2);
     const float radius = 0.4;
-    const int samples = 12;
+    const int samples = 8;
     float occ = 0.0;
     for (int i = 0; i < samples; ++i) {
         float fi = float(i);

@@ -33,7 +33,8 @@ struct SceneLookFrame {
     float shadowTexelWorld = 0.01f; // one shadow texel in world units (the normal offset's unit)
     int shadowTaps = 0;
     bool occlusion = false;
-    Vec4 viewport{0, 0, 1, 1}; // the 3D view in window pixels (x, y, w, h)
+    Vec4 viewport{0, 0, 1,
+                  1}; // the 3D view in window pixels (x, y, w, h): a new one, a new picture
 };
 
 /// The lighting's uniform locations in one program, looked up once it is linked.
@@ -48,7 +49,7 @@ class SceneLook {
 
   private:
     int viewProj_ = -1, lightViewProj_ = -1, camForward_ = -1, camPos_ = -1, perspective_ = -1;
-    int clip_ = -1, shadowTexel_ = -1, shadowTaps_ = -1, occlusion_ = -1, viewport_ = -1;
+    int clip_ = -1, shadowTexel_ = -1, shadowTaps_ = -1, occlusion_ = -1;
 };
 
 /// The light's direction (towards the ground), in world space.

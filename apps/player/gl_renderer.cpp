@@ -238,7 +238,7 @@ void Renderer::setLook(const LookSettings& look) {
     shadowMap_.ensure(look.shadowTaps > 0 ? look.shadowSize : 1,
                       look.shadowTaps > 0 ? look.shadowSize : 1, true);
     if (!look.occlusion) cameraDepth_.ensure(1, 1, false);
-    drawnOnce_ = false;
+    drawnOnce_ = shadowValid_ = depthValid_ = false;
 }
 
 void Renderer::beginFrame(int windowW, int windowH, const Viewport& world) {
@@ -267,8 +267,12 @@ bool Renderer::SceneFrame::operator==(const SceneFrame& o) const {
 
 bool Renderer::endFrame(bool force) {
     flush();
-    const bool same = !force && drawnOnce_ && scene_ == lastScene_ && passes_ == lastPasses_ &&
-                      sameBytes(tris_, lastTris_) && sameBytes(posed_, lastPosed_);
+    // The meshes as last drawn: the depth passes need not be drawn again for a new camera
+    // alone (the light's) or for a change of the UI alone (both).
+    const bool sameMeshes =
+        drawnOnce_ && scene_.changes == lastScene_.changes && sameBytes(posed_, lastPosed_);
+    const bool same = !force && sameMeshes && scene_ == lastScene_ && passes_ == lastPasses_ &&
+                      sameBytes(tris_, lastTris_);
     if (!same) {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, windowW_, windowH_);
@@ -287,7 +291,7 @@ bool Renderer::endFrame(bool force) {
             const Pass& p = passes_[i];
             // The scene goes in after the sky (the first pass), under everything else.
             if (i == 1 && scene_.present) {
-                drawRecordedScene();
+                drawRecordedScene(sameMeshes);
                 glBindVertexArray(immVao_);
                 glUseProgram(immProgram_);
                 glActiveTexture(GL_TEXTURE0);
@@ -309,7 +313,7 @@ bool Renderer::endFrame(bool force) {
             glDrawArrays(GL_TRIANGLES, GLint(p.first), GLsizei(p.count));
             glDepthMask(GL_TRUE);
         }
-        if (passes_.size() <= 1 && scene_.present) drawRecordedScene();
+        if (passes_.size() <= 1 && scene_.present) drawRecordedScene(sameMeshes);
         glBindVertexArray(0);
         drawnOnce_ = true;
     }
@@ -345,8 +349,12 @@ void Renderer::drawScene(Engine& e, const Camera& cam, const Mat4& viewProjectio
                                         f.look.shadowTexelWorld);
 }
 
-void Renderer::drawRecordedScene() {
+void Renderer::drawRecordedScene(bool sameMeshes) {
     const SceneLookFrame& look = scene_.look;
+    const SceneLookFrame& was = lastScene_.look;
+    const bool shadowKept = sameMeshes && shadowValid_ && look.lightViewProj == was.lightViewProj;
+    const bool depthKept =
+        sameMeshes && depthValid_ && look.viewProj == was.viewProj && look.viewport == was.viewport;
     batches_.upload(*drawList_, posed_);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -354,20 +362,22 @@ void Renderer::drawRecordedScene() {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     // Depth only: the light's view into the shadow map, the camera's for the occlusion.
-    if (look.shadowTaps > 0 || look.occlusion) {
-        if (look.shadowTaps > 0) {
+    if ((look.shadowTaps > 0 && !shadowKept) || (look.occlusion && !depthKept)) {
+        if (look.shadowTaps > 0 && !shadowKept) {
             shadowMap_.bindForDrawing();
             glClear(GL_DEPTH_BUFFER_BIT);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(1.5f, 2.0f);
             batches_.drawDepth(*drawList_, look.lightViewProj);
             glDisable(GL_POLYGON_OFFSET_FILL);
+            shadowValid_ = true;
         }
-        if (look.occlusion) {
+        if (look.occlusion && !depthKept) {
             cameraDepth_.ensure(viewport_.w, viewport_.h, false);
             cameraDepth_.bindForDrawing();
             glClear(GL_DEPTH_BUFFER_BIT);
             batches_.drawDepth(*drawList_, look.viewProj);
+            depthValid_ = true;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }

@@ -135,7 +135,8 @@ class Renderer {
         int transparent = 0;
         bool operator==(const SceneFrame& o) const;
     };
-    void drawRecordedScene();
+    /// The scene pass; `sameMeshes` when the meshes are as they were in the frame drawn last.
+    void drawRecordedScene(bool sameMeshes);
     void push(Vec3 p, Color c, Vec2 uv);
     /// Draw what follows with `texture`, whose covered texel is at `solid` (flushes on a change).
     void useTexture(unsigned texture, Vec2 solid);
@@ -166,6 +167,7 @@ class Renderer {
     std::size_t passStart_ = 0;
     std::vector<unsigned> retired_; // atlas textures to delete once the frame is drawn
     bool drawnOnce_ = false, lost_ = false;
+    bool shadowValid_ = false, depthValid_ = false; // the depth targets hold the last frame's
     unsigned immVao_ = 0, immVbo_ = 0, whiteTex_ = 0;
     unsigned immTexture_ = 0; // what the queued triangles sample
     Vec2 solidUV_{0.5f, 0.5f};

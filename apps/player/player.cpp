@@ -367,7 +367,19 @@ bool App::render(bool force) {
         drawFrameGraph(r, frameTimes_, layout_.uiSize);
     }
     // The overlay's graph moves every frame; a scripted run draws every frame it steps.
-    return r.endFrame(force || debug_ || scripted_);
+    return r.endFrame(force || debug_ || scripted_ || alwaysDraw_);
+}
+
+bool App::measure(const std::string& name, int quality, bool always) {
+    alwaysDraw_ = always;
+    engine_->app().setQualityLevel(quality);
+    return engine_->loadScene(name);
+}
+
+bool App::setObjectActive(const std::string& id, bool active) {
+    GameObject* o = engine_->findById(id);
+    if (o) o->setActive(active);
+    return o != nullptr;
 }
 
 void App::contextLost() {

@@ -81,6 +81,12 @@ class App final : public runner::ScriptHost {
     /// drawn again).
     std::uint64_t tickedFrames() const { return tickedFrames_; }
     std::uint64_t drawnFrames() const { return drawnFrames_; }
+    /// For measuring a frame's cost: play scene `name` at quality level `quality`, drawing every
+    /// frame whether or not it changed (`always`). Returns false when no such scene is built.
+    bool measure(const std::string& name, int quality, bool always);
+    /// Show or hide object `id` (for the browser test, which stills a scene's ornaments to see a
+    /// picture at rest). Returns false when no object has that id.
+    bool setObjectActive(const std::string& id, bool active);
     /// The GL context was lost (a browser took it back): draw nothing until it is restored.
     void contextLost();
     /// The GL context is back, empty: make every GL object again. Returns false with `error`
@@ -130,6 +136,7 @@ class App final : public runner::ScriptHost {
     int lookLevel_ = -1;       // the quality level the renderer's look is set for
     double lastDrawnTime_ = 0; // the game's time at the last scene drawn (the figure's step)
     bool contextLost_ = false;
+    bool alwaysDraw_ = false; // measure(): every frame drawn
 
     GameFile game_;
     ContentLoader loader_;

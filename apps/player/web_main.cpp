@@ -119,6 +119,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_web_frame_counts() {
     return out.c_str();
 }
 
+// For measuring a frame's cost in the browser: scene `name` at quality level `quality`, every
+// frame drawn while `always` is 1. Returns 0 when no such scene is built.
+extern "C" EMSCRIPTEN_KEEPALIVE int qt_web_measure(const char* name, int quality, int always) {
+    return app && app->measure(name, quality, always != 0) ? 1 : 0;
+}
+
+// Shows (1) or hides (0) object `id`; 0 when there is none. Every bundled screen has an ornament
+// that keeps turning; the browser test hides it to see a picture at rest.
+extern "C" EMSCRIPTEN_KEEPALIVE int qt_web_set_active(const char* id, int active) {
+    return app && app->setObjectActive(id, active != 0) ? 1 : 0;
+}
+
 int main() {
     qt_js_mount_storage();
     return 0;

@@ -24,7 +24,7 @@ EM_JS(void, qt_js_first_frame, (), { Module.qtFirstFrameMs = performance.now(); 
 // The canvas's most device pixels per CSS pixel (0: the screen's own); the page resizes the
 // canvas to it (web/library.js reads it where SDL asks for the pixel ratio).
 EM_JS(void, qt_js_pixel_ratio_cap, (double cap), {
-    if ((Module.qtPixelRatioCap || 0) == = cap) return;
+    if (Object.is(Module.qtPixelRatioCap || 0, cap)) return;
     Module.qtPixelRatioCap = cap;
     window.dispatchEvent(new Event('resize'));
 });

@@ -2,8 +2,13 @@
 // parent rewrites exactly the meshes below it, with the matrices a walk from the root gives;
 // hiding, disabling and fading (a colour tween too) move a mesh out of its batch or into the
 // see-through list; new components and a new mesh name lay the lists out again; an engine nobody
-// draws records no changes.
+// draws records no changes. The heroine's own meshes stay out of the batches: the player poses her
+// figure, which holds still at rest and moves while she walks.
 #include "player/frame/draw_list.hpp"
+#include "player/frame/figure.hpp"
+
+#include "navigation/player_controller.hpp"
+#include "platform/animator.hpp"
 
 #include "platform/engine.hpp"
 #include "platform/game_object.hpp"
@@ -13,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -159,6 +166,57 @@ TEST_F(DrawListTest, AFreshEngineIsLaidOutAfresh) {
     list.update(*engine);
     EXPECT_EQ(list.layouts(), layouts + 1);
     EXPECT_EQ(batch(0).visible, 3u);
+}
+
+TEST_F(DrawListTest, TheHeroineIsAFigureThatRestsUntilSheWalks) {
+    GameObject& her = engine->createObject("Player");
+    her.addComponent<PlayerController>();
+    Animator& anim = her.addComponent<Animator>();
+    GameObject& dress = engine->createObject("Dress", &her.transform());
+    MeshRenderer& look = dress.addComponent<MeshRenderer>();
+    look.material.color = Color(0.2f, 0.4f, 0.8f, 1);
+    list.update(*engine);
+    ASSERT_EQ(list.heroines().size(), 1u);
+    EXPECT_EQ(list.heroines()[0].parts.size(), 1u);
+    EXPECT_EQ(batch(0).visible, 3u); // her dress is not one of the cubes drawn
+
+    // Her look moving (the scene's idle bob) changes nothing drawn; a block moving does.
+    const auto changes = list.changes();
+    dress.transform().setLocalPosition(Vec3(0, 0.03f, 0));
+    list.update(*engine);
+    EXPECT_EQ(list.changes(), changes);
+    pivot->transform().setLocalPosition(Vec3(2, 0, 0));
+    list.update(*engine);
+    EXPECT_GT(list.changes(), changes);
+
+    using Posed = std::vector<std::pair<int, qt::player::DrawInstance>>;
+    qt::player::Figure figure;
+    auto pose = [&](float dt) {
+        Posed out;
+        figure.pose(list, dt, out);
+        return out;
+    };
+    auto same = [](const Posed& a, const Posed& b) {
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), a.size() * sizeof(Posed::value_type)) == 0;
+    };
+    const Posed rest = pose(0.016f);
+    ASSERT_GE(rest.size(), 10u); // legs, shoes, dress, arms, hands, head and hat at least
+    EXPECT_TRUE(std::any_of(rest.begin(), rest.end(), [&](const auto& p) {
+        return p.second.color == look.material.color;
+    })) << "the dress takes the colour of her look's Dress";
+    EXPECT_TRUE(same(pose(0.016f), rest));
+
+    anim.setBool("walking", true);
+    Posed walking = pose(0.05f);
+    EXPECT_FALSE(same(walking, rest));
+    EXPECT_FALSE(same(pose(0.05f), walking));
+    anim.setBool("walking", false);
+    for (int i = 0; i < 60; ++i) walking = pose(0.016f);
+    EXPECT_TRUE(same(pose(0.016f), walking)) << "the stride eases out and then holds still";
+
+    look.enabled = false;
+    EXPECT_TRUE(pose(0.016f).empty()) << "her look hidden hides the figure";
 }
 
 } // namespace
