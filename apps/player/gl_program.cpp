@@ -14,15 +14,15 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec2 uClip;
 uniform float uShadowTexel;
-uniform int uShadowTaps;
-uniform int uOcclusion;
 uniform sampler2DShadow uShadowMap;
 uniform sampler2D uDepth;
 
 // How much of the light reaches `world`: the shadow map compared over taps × taps texels, each
 // tap filtered 2×2 by the hardware, so a shadow's edge fades over a few texels.
 float sunVisible(vec3 world, vec3 n) {
-    if (uShadowTaps == 0) return 1.0;
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
     // Looked up a texel and a half off the surface along its normal: lit faces do not shadow
     // themselves (acne), and no constant bias lifts the shadow off the block it falls from.
     vec4 ls = uLightViewProj * vec4(world + n * (uShadowTexel * 1.5), 1.0);
@@ -30,17 +30,16 @@ float sunVisible(vec3 world, vec3 n) {
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float ref = c.z - 0.0008;
-    float centre = float(uShadowTaps - 1) * 0.5;
+    float centre = float(SHADOW_TAPS - 1) * 0.5;
     float sum = 0.0;
-    for (int y = 0; y < 4; ++y) {
-        if (y >= uShadowTaps) break;
-        for (int x = 0; x < 4; ++x) {
-            if (x >= uShadowTaps) break;
+    for (int y = 0; y < SHADOW_TAPS; ++y) {
+        for (int x = 0; x < SHADOW_TAPS; ++x) {
             vec2 o = (vec2(float(x), float(y)) - centre) * 1.5 * texel;
             sum += texture(uShadowMap, vec3(c.xy + o, ref));
         }
     }
-    return sum / float(uShadowTaps * uShadowTaps);
+    return sum / float(SHADOW_TAPS * SHADOW_TAPS);
+#endif
 }
 
 float viewDepth(vec3 world) {
@@ -59,7 +58,9 @@ float sceneDepth(vec2 uv) {
 // behind what the camera sees, within the ball's reach, occlude. Where a block stands on another
 // or against a wall, part of the ball is inside the other block.
 float occlusionAt(vec3 world, vec3 n) {
-    if (uOcclusion == 0) return 1.0;
+#if OCCLUSION == 0
+    return 1.0;
+#else
     vec3 t = normalize(abs(n.y) < 0.9 ? cross(n, vec3(0.0, 1.0, 0.0)) : cross(n, vec3(1.0, 0.0, 0.0)));
     vec3 b = cross(n, t);
     // The kernel turned a little from pixel to pixel in a 2×2 pattern: four turns blend into a
@@ -84,6 +85,7 @@ float occlusionAt(vec3 world, vec3 n) {
         occ += step(0.03, behind) * (1.0 - smoothstep(radius * 0.6, radius * 1.6, behind));
     }
     return 1.0 - 0.8 * occ / float(samples);
+#endif
 }
 
 // 1 on the thin band along a box's edges, antialiased over a pixel; 0 elsewhere and on round
@@ -142,6 +144,11 @@ Vec3 sceneLightDirection() {
     return glm::normalize(Vec3(0.3f, -1.0f, 0.55f));
 }
 
+std::string sceneLighting(const LookSettings& look) {
+    return "#define SHADOW_TAPS " + std::to_string(look.shadowTaps) + "\n#define OCCLUSION " +
+           (look.occlusion ? "1" : "0") + "\n" + kSceneLighting;
+}
+
 void SceneLook::bind(unsigned program) {
     glUseProgram(program);
     auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
@@ -152,8 +159,6 @@ void SceneLook::bind(unsigned program) {
     perspective_ = at("uPerspective");
     clip_ = at("uClip");
     shadowTexel_ = at("uShadowTexel");
-    shadowTaps_ = at("uShadowTaps");
-    occlusion_ = at("uOcclusion");
     const Vec3 light = sceneLightDirection();
     glUniform3fv(at("uLightDir"), 1, &light.x);
     glUniform1i(at("uShadowMap"), 1);
@@ -168,8 +173,6 @@ void SceneLook::set(const SceneLookFrame& f) const {
     glUniform1i(perspective_, f.perspective ? 1 : 0);
     glUniform2f(clip_, f.nearClip, f.farClip);
     glUniform1f(shadowTexel_, f.shadowTexelWorld);
-    glUniform1i(shadowTaps_, f.shadowTaps);
-    glUniform1i(occlusion_, f.occlusion ? 1 : 0);
 }
 
 unsigned linkProgram(const char* vertex, const char* fragmentPrelude, const char* fragment,

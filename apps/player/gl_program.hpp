@@ -12,16 +12,21 @@ namespace qt::player {
 // The scene's lighting: hemispheric ambient (sky above, warm ground below) and one directional
 // light whose shadow comes from a shadow map (filtered over several taps, so its edge is soft),
 // ambient occlusion from the camera's depth where blocks meet, and a thin bevel along the edges of
-// box-made meshes, so that flat-coloured blocks read apart. A fragment shader linked after this
-// gets `sceneLit(color, normal, world, boxPos, boxHalf)`; its uniforms are SceneLook's.
+// box-made meshes, so that flat-coloured blocks read apart. A fragment shader linked after
+// sceneLighting(look) gets `sceneLit(color, normal, world, boxPos, boxHalf)`; its uniforms are
+// SceneLook's. What a quality level leaves out is compiled out, not skipped at run time: a CPU
+// rasteriser (and many a phone's GPU) would pay for a branch not taken.
 extern const char* const kSceneLighting;
 
-/// What the lighting draws this frame (from the quality level).
+/// What the lighting draws (from the quality level).
 struct LookSettings {
     int shadowTaps = 0;     // 0: no shadows; else filter taps across (2: 2×2, 3: 3×3)
     int shadowSize = 0;     // shadow map texels across
     bool occlusion = false; // ambient occlusion from the camera's depth
 };
+
+/// kSceneLighting for `look`, its switches defined in front.
+std::string sceneLighting(const LookSettings& look);
 
 /// Per-frame values of the lighting, the same for every program that links kSceneLighting.
 struct SceneLookFrame {
@@ -49,7 +54,7 @@ class SceneLook {
 
   private:
     int viewProj_ = -1, lightViewProj_ = -1, camForward_ = -1, camPos_ = -1, perspective_ = -1;
-    int clip_ = -1, shadowTexel_ = -1, shadowTaps_ = -1, occlusion_ = -1;
+    int clip_ = -1, shadowTexel_ = -1;
 };
 
 /// The light's direction (towards the ground), in world space.

@@ -155,14 +155,9 @@ Renderer::~Renderer() {
 
 bool Renderer::init(const FontFace& face, std::string& error) {
     face_ = &face;
-    meshProgram_ = linkProgram(kMeshVertex, kSceneLighting, kMeshFragment, "", error);
-    immProgram_ = meshProgram_ ? linkProgram(kImmVertex, "", kImmFragment, "", error) : 0;
+    immProgram_ = linkProgram(kImmVertex, "", kImmFragment, "", error);
     if (!immProgram_) return false;
-    auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
-    meshUniforms_ = {at("uModel"), at("uNormalMat"), at("uColor")};
     immMatrixUniform_ = glGetUniformLocation(immProgram_, "uMatrix");
-    // Uniforms that never change are set once: the light, and the samplers' texture units.
-    meshLook_.bind(meshProgram_);
     glUseProgram(immProgram_);
     glUniform1i(glGetUniformLocation(immProgram_, "uTexture"), 0);
     glUseProgram(0);
@@ -186,7 +181,7 @@ bool Renderer::init(const FontFace& face, std::string& error) {
         g.count = int(v.size());
         meshes_[name] = g;
     }
-    if (!batches_.init(error)) return false;
+    if (!batches_.init(look_, error)) return false;
     for (const std::string& name : meshNames()) {
         const GpuMesh& g = meshes_.at(name);
         batches_.addMesh(g.vbo, g.count);
@@ -216,8 +211,7 @@ bool Renderer::init(const FontFace& face, std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     immTexture_ = whiteTex_;
     solidUV_ = kWhiteUV;
-    setLook(look_);
-    return true;
+    return setLook(look_, error);
 }
 
 LookSettings Renderer::lookFor(int level, int levels) {
@@ -232,13 +226,27 @@ LookSettings Renderer::lookFor(int level, int levels) {
     return l;
 }
 
-void Renderer::setLook(const LookSettings& look) {
+bool Renderer::setLook(const LookSettings& look, std::string& error) {
+    const unsigned mesh =
+        linkProgram(kMeshVertex, sceneLighting(look).c_str(), kMeshFragment, "", error);
+    if (!mesh || !batches_.setLook(look, error)) {
+        if (mesh) glDeleteProgram(mesh);
+        return false;
+    }
+    if (meshProgram_) glDeleteProgram(meshProgram_);
+    meshProgram_ = mesh;
+    auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
+    meshUniforms_ = {at("uModel"), at("uNormalMat"), at("uColor")};
+    // Uniforms that never change are set once: the light, and the samplers' texture units.
+    meshLook_.bind(meshProgram_);
+    glUseProgram(0);
     look_ = look;
     // Off, a target is a 1×1 stand-in, so that its sampler always has a texture of its kind.
     shadowMap_.ensure(look.shadowTaps > 0 ? look.shadowSize : 1,
                       look.shadowTaps > 0 ? look.shadowSize : 1, true);
     if (!look.occlusion) cameraDepth_.ensure(1, 1, false);
     drawnOnce_ = shadowValid_ = depthValid_ = false;
+    return true;
 }
 
 void Renderer::beginFrame(int windowW, int windowH, const Viewport& world) {

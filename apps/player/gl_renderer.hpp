@@ -56,8 +56,9 @@ class Renderer {
     /// The GL context is gone (a browser took it): nothing is deleted at destruction.
     void abandonContext() { lost_ = true; }
 
-    /// What the scene's lighting draws from the next frame on.
-    void setLook(const LookSettings& look);
+    /// What the scene's lighting draws from the next frame on (its programs linked again). On
+    /// failure the look stays as it was.
+    bool setLook(const LookSettings& look, std::string& error);
     /// The settings of quality level `level` of `levels` (0 the lowest): the lowest draws no
     /// shadows and no occlusion, the top one all of it, the ones between shadows only.
     static LookSettings lookFor(int level, int levels);

@@ -320,7 +320,9 @@ void App::applyLook() {
     const int level = std::clamp(a.qualityLevel(), 0, levels - 1);
     if (level == lookLevel_) return;
     lookLevel_ = level;
-    renderer_->setLook(Renderer::lookFor(level, levels));
+    std::string error;
+    if (!renderer_->setLook(Renderer::lookFor(level, levels), error))
+        std::cerr << "quality " << level << ": " << error << '\n'; // the last look stays
     // A phone's canvas: the lowest level at 1.5 pixels a point, the middle ones at 2.
     platform::setPixelRatioCap(levels > 1 && level == 0 ? 1.5f : level < levels - 1 ? 2.0f : 0);
 }

@@ -115,13 +115,20 @@ SceneBatches::~SceneBatches() {
     if (depthProgram_) glDeleteProgram(depthProgram_);
 }
 
-bool SceneBatches::init(std::string& error) {
-    program_ = linkProgram(kVertex, kSceneLighting, kFragment, "instanced ", error);
-    if (!program_) return false;
+bool SceneBatches::init(const LookSettings& look, std::string& error) {
     depthProgram_ = linkProgram(kDepthVertex, "", kDepthFragment, "depth ", error);
     if (!depthProgram_) return false;
-    look_.bind(program_);
     depthViewProj_ = glGetUniformLocation(depthProgram_, "uViewProj");
+    return setLook(look, error);
+}
+
+bool SceneBatches::setLook(const LookSettings& look, std::string& error) {
+    const unsigned p =
+        linkProgram(kVertex, sceneLighting(look).c_str(), kFragment, "instanced ", error);
+    if (!p) return false;
+    if (program_) glDeleteProgram(program_);
+    program_ = p;
+    look_.bind(program_);
     glUseProgram(0);
     return true;
 }

@@ -21,8 +21,10 @@ class SceneBatches {
     SceneBatches(const SceneBatches&) = delete;
     SceneBatches& operator=(const SceneBatches&) = delete;
 
-    /// Compile the instanced programs. Needs a current GL context.
-    bool init(std::string& error);
+    /// Compile the instanced programs for `look`. Needs a current GL context.
+    bool init(const LookSettings& look, std::string& error);
+    /// Link the lit program again for `look`; on failure the old one stays.
+    bool setLook(const LookSettings& look, std::string& error);
     /// The next mesh of the draw list's order: its vertex buffer (MeshVertex) and size.
     void addMesh(unsigned vertexBuffer, int vertexCount);
     /// Upload what changed in `list` since the last call, and this frame's posed instances

@@ -17,17 +17,17 @@ const measure = (page, scene, quality, always) => page.evaluate(
   (s, q, a) => Module.ccall('qt_web_measure', 'number', ['string', 'number', 'number'], [s, q, a]),
   scene, quality, always ? 1 : 0);
 
-// Waits until nothing has been drawn for a while (a scene settles: fades, the first frames),
-// then counts 2 seconds: no frame drawn, the logic's frames still counted.
+// Waits until the logic has stepped several frames without one drawn (a scene settles: fades,
+// the end of a walk; on a slow renderer one frame may outlast any fixed wait), then counts
+// 2 seconds: no frame drawn, the logic's frames still counted.
 async function checkAtRest(page, what) {
-  let before = await counts(page);
+  let since = await counts(page);
   await waitFor(`${what} at rest`, async () => {
-    await pause(500);
+    await pause(200);
     const now = await counts(page);
-    const still = now.drawn === before.drawn;
-    before = now;
-    return still;
-  }, 20000);
+    if (now.drawn !== since.drawn) since = now;
+    return now.drawn === since.drawn && now.ticked - since.ticked >= 8;
+  }, 30000);
   const start = await counts(page);
   await pause(2000);
   const end = await counts(page);
