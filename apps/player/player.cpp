@@ -191,6 +191,12 @@ bool App::pumpEvents() {
         case SDL_QUIT:
             closed_ = true;
             break;
+        case SDL_WINDOWEVENT:
+            // Uncovered or resized: the window's pixels may be gone, though the picture is not new.
+            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                redraw_ = true;
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (ev.key.repeat) break;
@@ -407,7 +413,8 @@ void App::advance(float dt) {
     frameClock_.beginFrame(frameTimes_);
     frame(dt);
     frameClock_.logicDone();
-    const bool drawn = render(false);
+    const bool drawn = render(redraw_);
+    redraw_ = false;
     frameClock_.renderDone();
     ++tickedFrames_;
     if (drawn) {

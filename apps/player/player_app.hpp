@@ -137,6 +137,7 @@ class App final : public runner::ScriptHost {
     double lastDrawnTime_ = 0; // the game's time at the last scene drawn (the figure's step)
     bool contextLost_ = false;
     bool alwaysDraw_ = false; // measure(): every frame drawn
+    bool redraw_ = false;     // the window lost its pixels: draw the next frame whatever it shows
 
     GameFile game_;
     ContentLoader loader_;
