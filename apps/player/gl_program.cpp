@@ -42,6 +42,20 @@ float sunVisible(vec3 world, vec3 n) {
 #endif
 }
 
+#if OCCLUSION == 1
+uniform sampler2D uOcclusion;
+uniform vec4 uView;
+
+// The occlusion pass's result (at half the view's resolution) under this pixel, through a 3×3
+// tent: four filtered reads half a texel off each way, which weigh the pass's four kernel turns
+// alike, so its 2×2 pattern does not show.
+float occlusionAt(vec3 world, vec3 n) {
+    vec2 uv = (gl_FragCoord.xy - uView.xy) / uView.zw;
+    vec2 h = 0.5 / vec2(textureSize(uOcclusion, 0));
+    return 0.25 * (texture(uOcclusion, uv + vec2(-h.x, -h.y)).r + texture(uOcclusion, uv + vec2(h.x, -h.y)).r +
+                   texture(uOcclusion, uv + vec2(-h.x, h.y)).r + texture(uOcclusion, uv + h).r);
+}
+#elif OCCLUSION == 2
 float viewDepth(vec3 world) {
     return dot(world - uCamPos, uCamForward);
 }
@@ -58,13 +72,10 @@ float sceneDepth(vec2 uv) {
 // behind what the camera sees, within the ball's reach, occlude. Where a block stands on another
 // or against a wall, part of the ball is inside the other block.
 float occlusionAt(vec3 world, vec3 n) {
-#if OCCLUSION == 0
-    return 1.0;
-#else
     vec3 t = normalize(abs(n.y) < 0.9 ? cross(n, vec3(0.0, 1.0, 0.0)) : cross(n, vec3(1.0, 0.0, 0.0)));
     vec3 b = cross(n, t);
     // The kernel turned a little from pixel to pixel in a 2×2 pattern: four turns blend into a
-    // smooth shade at phone densities, where a random turn would show as grain.
+    // smooth shade (the lit pass filters this pass up), where a random turn would show as grain.
     vec2 cell = mod(floor(gl_FragCoord.xy), 2.0);
     float a = (cell.x * 2.0 + cell.y) * 0.3927;
     vec3 t2 = t * cos(a) + b * sin(a);
@@ -85,8 +96,12 @@ float occlusionAt(vec3 world, vec3 n) {
         occ += step(0.03, behind) * (1.0 - smoothstep(radius * 0.6, radius * 1.6, behind));
     }
     return 1.0 - 0.8 * occ / float(samples);
-#endif
 }
+#else
+float occlusionAt(vec3 world, vec3 n) {
+    return 1.0;
+}
+#endif
 
 // 1 on the thin band along a box's edges, antialiased over a pixel; 0 elsewhere and on round
 // meshes. `boxPos` and `boxHalf` are in world units, per axis of the box.
@@ -149,6 +164,10 @@ std::string sceneLighting(const LookSettings& look) {
            (look.occlusion ? "1" : "0") + "\n" + kSceneLighting;
 }
 
+std::string occlusionPassLighting() {
+    return std::string("#define SHADOW_TAPS 0\n#define OCCLUSION 2\n") + kSceneLighting;
+}
+
 void SceneLook::bind(unsigned program) {
     glUseProgram(program);
     auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
@@ -159,10 +178,12 @@ void SceneLook::bind(unsigned program) {
     perspective_ = at("uPerspective");
     clip_ = at("uClip");
     shadowTexel_ = at("uShadowTexel");
+    view_ = at("uView");
     const Vec3 light = sceneLightDirection();
     glUniform3fv(at("uLightDir"), 1, &light.x);
     glUniform1i(at("uShadowMap"), 1);
     glUniform1i(at("uDepth"), 2);
+    glUniform1i(at("uOcclusion"), 3);
 }
 
 void SceneLook::set(const SceneLookFrame& f) const {
@@ -173,6 +194,7 @@ void SceneLook::set(const SceneLookFrame& f) const {
     glUniform1i(perspective_, f.perspective ? 1 : 0);
     glUniform2f(clip_, f.nearClip, f.farClip);
     glUniform1f(shadowTexel_, f.shadowTexelWorld);
+    glUniform4fv(view_, 1, &f.viewport.x);
 }
 
 unsigned linkProgram(const char* vertex, const char* fragmentPrelude, const char* fragment,

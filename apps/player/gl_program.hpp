@@ -11,11 +11,13 @@ namespace qt::player {
 
 // The scene's lighting: hemispheric ambient (sky above, warm ground below) and one directional
 // light whose shadow comes from a shadow map (filtered over several taps, so its edge is soft),
-// ambient occlusion from the camera's depth where blocks meet, and a thin bevel along the edges of
-// box-made meshes, so that flat-coloured blocks read apart. A fragment shader linked after
-// sceneLighting(look) gets `sceneLit(color, normal, world, boxPos, boxHalf)`; its uniforms are
-// SceneLook's. What a quality level leaves out is compiled out, not skipped at run time: a CPU
-// rasteriser (and many a phone's GPU) would pay for a branch not taken.
+// ambient occlusion where blocks meet (worked out from the camera's depth by a pass of its own at
+// half the view's resolution, read back here), and a thin bevel along the edges of box-made
+// meshes, so that flat-coloured blocks read apart. A fragment shader linked after
+// sceneLighting(look) gets `sceneLit(color, normal, world, boxPos, boxHalf)`; one linked after
+// occlusionPassLighting() gets `occlusionAt(world, normal)` from the camera's depth. Their
+// uniforms are SceneLook's. What a quality level leaves out is compiled out, not skipped at run
+// time: a CPU rasteriser (and many a phone's GPU) would pay for a branch not taken.
 extern const char* const kSceneLighting;
 
 /// What the lighting draws (from the quality level).
@@ -27,6 +29,8 @@ struct LookSettings {
 
 /// kSceneLighting for `look`, its switches defined in front.
 std::string sceneLighting(const LookSettings& look);
+/// kSceneLighting for the occlusion pass: `occlusionAt` from the camera's depth (texture unit 2).
+std::string occlusionPassLighting();
 
 /// Per-frame values of the lighting, the same for every program that links kSceneLighting.
 struct SceneLookFrame {
@@ -46,7 +50,8 @@ struct SceneLookFrame {
 class SceneLook {
   public:
     /// Look up the uniforms of `program` (linked with kSceneLighting) and set the ones that never
-    /// change: the light's direction and the samplers' texture units (1: shadow map, 2: depth).
+    /// change: the light's direction and the samplers' texture units (1: shadow map, 2: the
+    /// camera's depth, 3: the occlusion pass's result).
     /// Leaves `program` in use.
     void bind(unsigned program);
     /// Set this frame's values; `program` must be in use.
@@ -54,7 +59,7 @@ class SceneLook {
 
   private:
     int viewProj_ = -1, lightViewProj_ = -1, camForward_ = -1, camPos_ = -1, perspective_ = -1;
-    int clip_ = -1, shadowTexel_ = -1;
+    int clip_ = -1, shadowTexel_ = -1, view_ = -1;
 };
 
 /// The light's direction (towards the ground), in world space.

@@ -137,6 +137,7 @@ Renderer::~Renderer() {
         // The objects went with the context; the targets and batches must not delete them.
         shadowMap_.abandon();
         cameraDepth_.abandon();
+        occlusion_.abandon();
         batches_.abandon();
         return;
     }
@@ -181,7 +182,7 @@ bool Renderer::init(const FontFace& face, std::string& error) {
         g.count = int(v.size());
         meshes_[name] = g;
     }
-    if (!batches_.init(look_, error)) return false;
+    if (!batches_.init(look_, error) || !occlusion_.init(error)) return false;
     for (const std::string& name : meshNames()) {
         const GpuMesh& g = meshes_.at(name);
         batches_.addMesh(g.vbo, g.count);
@@ -244,7 +245,10 @@ bool Renderer::setLook(const LookSettings& look, std::string& error) {
     // Off, a target is a 1×1 stand-in, so that its sampler always has a texture of its kind.
     shadowMap_.ensure(look.shadowTaps > 0 ? look.shadowSize : 1,
                       look.shadowTaps > 0 ? look.shadowSize : 1, true);
-    if (!look.occlusion) cameraDepth_.ensure(1, 1, false);
+    if (!look.occlusion) {
+        cameraDepth_.ensure(1, 1, false);
+        occlusion_.ensure(1, 1);
+    }
     drawnOnce_ = shadowValid_ = depthValid_ = false;
     return true;
 }
@@ -381,10 +385,15 @@ void Renderer::drawRecordedScene(bool sameMeshes) {
             shadowValid_ = true;
         }
         if (look.occlusion && !depthKept) {
-            cameraDepth_.ensure(viewport_.w, viewport_.h, false);
+            // At half the view's resolution, as the occlusion worked out from it.
+            const int w = (viewport_.w + 1) / 2, h = (viewport_.h + 1) / 2;
+            cameraDepth_.ensure(w, h, false);
             cameraDepth_.bindForDrawing();
             glClear(GL_DEPTH_BUFFER_BIT);
             batches_.drawDepth(*drawList_, look.viewProj);
+            occlusion_.ensure(w, h);
+            occlusion_.draw(cameraDepth_.texture(), look);
+            glEnable(GL_DEPTH_TEST);
             depthValid_ = true;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -394,6 +403,8 @@ void Renderer::drawRecordedScene(bool sameMeshes) {
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, cameraDepth_.texture());
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, occlusion_.texture());
     glActiveTexture(GL_TEXTURE0);
     batches_.draw(*drawList_, look);
 

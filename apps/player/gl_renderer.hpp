@@ -8,6 +8,7 @@
 #include "platform/math.hpp"
 #include "player/frame/draw_list.hpp"
 #include "player/frame/figure.hpp"
+#include "player/gl_occlusion.hpp"
 #include "player/gl_program.hpp"
 #include "player/gl_shadow.hpp"
 #include "player/meshes.hpp"
@@ -162,6 +163,7 @@ class Renderer {
     std::vector<std::pair<int, DrawInstance>> posed_, lastPosed_;
     LookSettings look_;
     DepthTarget shadowMap_, cameraDepth_;
+    OcclusionPass occlusion_;
     SceneFrame scene_, lastScene_;
     std::vector<ImmVertex> lastTris_;
     std::vector<Pass> passes_, lastPasses_;

@@ -36,8 +36,8 @@ bool canQuit();
 /// A frame that drew nothing: wait out the rest of the frame's `seconds` from `elapsed` (the
 /// desktop, where no swap waits for the screen; the browser's loop paces itself).
 void restOfFrame(double seconds, double elapsed);
-/// The most drawable pixels per window point, 0 for as many as the screen has (the lowest
-/// quality level caps a phone's canvas).
+/// The most drawable pixels per window point, 0 for as many as the screen has (the quality
+/// levels cap a phone's canvas).
 void setPixelRatioCap(float cap);
 /// Processes or requests left over from openUrl, tidied each frame and at exit.
 void tidy();

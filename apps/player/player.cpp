@@ -329,8 +329,11 @@ void App::applyLook() {
     std::string error;
     if (!renderer_->setLook(Renderer::lookFor(level, levels), error))
         std::cerr << "quality " << level << ": " << error << '\n'; // the last look stays
-    // A phone's canvas: the lowest level at 1.5 pixels a point, the middle ones at 2.
-    platform::setPixelRatioCap(levels > 1 && level == 0 ? 1.5f : level < levels - 1 ? 2.0f : 0);
+    // A phone's canvas: the lowest level at 1.5 pixels a point, the others at 2. A third pixel a
+    // point (a 1170 × 2532 canvas on a common phone) would cost 2.25 times the fill of 2, lit
+    // and shadowed, for a picture whose edges are already antialiased and whose text is set at
+    // the canvas's own size.
+    platform::setPixelRatioCap(levels > 1 && level == 0 ? 1.5f : 2.0f);
 }
 
 bool App::render(bool force) {

@@ -1,7 +1,7 @@
 // The web player's drawing in a real headless Chromium: a page at rest draws nothing while its
 // logic runs on; a WebGL context lost and restored mid-level comes back showing the level; and
 // each quality level's frame cost on the three levels (printed, for docs/PERFORMANCE.md), with
-// the lowest level's canvas capped at 1.5 device pixels a CSS pixel.
+// the lowest level's canvas capped at 1.5 device pixels a CSS pixel and the others at 2.
 // Usage: node look_test.mjs SITE_DIR OUT_DIR   (prints "look: N passed, M failed")
 import {
   bootToMenu, check, finish, launch, openPage, pause, portrait, setup, shot, tap, waitFor, waitScene,
@@ -65,7 +65,7 @@ await check('a page at rest draws no frames while its logic runs on (level 1, it
   await shot(page, 'look-level_1-at-rest');
   // A tap on a block sets the heroine walking: frames are drawn again.
   const rest = await counts(page);
-  await tap(page, 'U3');
+  await tap(page, 'P');
   await pause(1000);
   if ((await counts(page)).drawn === rest.drawn) throw new Error('nothing drawn while she walks');
 }));
@@ -94,28 +94,33 @@ await check('a WebGL context lost and restored mid-level shows the level again',
   if (page.qtLog.errors.length) throw new Error(`page errors: ${page.qtLog.errors.join(' | ')}`);
 }));
 
-await check('each quality level\'s frame cost on the three levels; Low caps the canvas', () => withPage(async (page) => {
+await check('each quality level\'s frame cost on the three levels; the canvas capped by the level', () => withPage(async (page) => {
   await bootToMenu(page);
   const rows = [];
-  for (const [quality, name] of [[0, 'Low'], [1, 'Medium'], [2, 'High']]) {
+  for (const [quality, name, cap] of [[0, 'Low', 1.5], [1, 'Medium', 2], [2, 'High', 2]]) {
     for (const scene of ['level_1', 'level_2', 'level_3']) {
       if (!await measure(page, scene, quality, true)) throw new Error(`no scene ${scene}`);
       await waitScene(page, scene, 10000);
-      await pause(1500); // the last second's mean, every frame drawn
+      // Frames drawn over 3 s, after 2 s for the load and what the renderer still had queued
+      // from the level before (the mean of the last 60 frames would reach back into those).
+      await pause(2000);
+      const before = await counts(page);
+      const start = Date.now();
+      await pause(3000);
+      const drawn = (await counts(page)).drawn - before.drawn;
       const t = await frameTimes(page);
       const canvas = await page.evaluate(() => {
         const c = document.getElementById('canvas');
         return c.width / c.clientWidth;
       });
-      rows.push({ quality: name, scene, ...t, pixelRatio: canvas });
+      rows.push({ quality: name, scene, ...t, wallMs: (Date.now() - start) / Math.max(drawn, 1), pixelRatio: canvas });
       await shot(page, `look-${scene}-${name}`);
-      if (quality === 0 && canvas > 1.5 + 1e-6) throw new Error(`Low draws ${canvas} pixels a CSS pixel`);
-      if (quality === 2 && canvas < 2.99) throw new Error(`High draws ${canvas} pixels a CSS pixel, not 3`);
+      if (Math.abs(canvas - cap) > 0.01) throw new Error(`${name} draws ${canvas} pixels a CSS pixel, not ${cap}`);
     }
   }
   await measure(page, 'level_1', 2, false);
   for (const r of rows)
-    console.log(`  ${r.quality.padEnd(6)} ${r.scene}: frame ${r.frameMs.toFixed(1)} ms, logic ${r.logicMs.toFixed(2)}, ` +
+    console.log(`  ${r.quality.padEnd(6)} ${r.scene}: ${r.wallMs.toFixed(0)} ms a frame drawn; logic ${r.logicMs.toFixed(2)}, ` +
                 `render ${r.renderMs.toFixed(2)}, canvas ${r.pixelRatio.toFixed(2)} px/CSS px`);
 }));
 
