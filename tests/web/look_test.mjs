@@ -119,6 +119,9 @@ await check('each quality level\'s frame cost on the three levels; the canvas ca
     }
   }
   await measure(page, 'level_1', 2, false);
+  // A level whose shaders the browser refuses keeps the look before it, silently but for this.
+  const refused = page.qtLog.lines.filter((l) => /^quality \d+:/.test(l));
+  if (refused.length) throw new Error(`refused: ${refused.join(' | ')}`);
   for (const r of rows)
     console.log(`  ${r.quality.padEnd(6)} ${r.scene}: ${r.wallMs.toFixed(0)} ms a frame drawn; logic ${r.logicMs.toFixed(2)}, ` +
                 `render ${r.renderMs.toFixed(2)}, canvas ${r.pixelRatio.toFixed(2)} px/CSS px`);
