@@ -5,10 +5,14 @@
 mergeInto(LibraryManager.library, {
   qt_js_sdl_helpers__deps: ['$autoResumeAudioContext', '$dynCall'],
   qt_js_sdl_helpers: function () {},
-  // The pixel ratio SDL sizes the canvas by, capped by the quality level (Module.qtPixelRatioCap).
+  // The pixel ratio SDL sizes the canvas by, capped by the quality level (Module.qtPixelRatioCap,
+  // device pixels a CSS pixel) and by the pixels that cap gives a large phone (430 × 932 CSS
+  // pixels) in all: a tablet would otherwise light and shade three times a phone's pixels.
   emscripten_get_device_pixel_ratio: function () {
     const ratio = (typeof devicePixelRatio === 'number' && devicePixelRatio) || 1.0;
     const cap = Module.qtPixelRatioCap || 0;
-    return cap > 0 ? Math.min(ratio, cap) : ratio;
+    if (!(cap > 0)) return ratio;
+    const area = Math.max(1, innerWidth * innerHeight);
+    return Math.min(ratio, cap, Math.max(1, cap * Math.sqrt((430 * 932) / area)));
   },
 });
