@@ -228,6 +228,11 @@ export async function bootToMenu(page, query = '') {
   await waitScene(page, 'menu', 10000);
   await pause(300);
 }
+/// Until no card or fade covers the scene (a fade runs on the game's clock, which a slow
+/// renderer's frames stretch past any fixed wait).
+export async function waitUncovered(page, ms = 30000) {
+  await waitFor('the scene uncovered', async () => !(await layoutOf(page)).covered, ms);
+}
 export const portraitCentre = (page) => ({ x: page.viewport().width / 2, y: page.viewport().height / 2 });
 
 export async function shot(page, name) {
@@ -263,11 +268,11 @@ export async function playLevel1(page, name) {
   await tap(page, 'G');
   await waitScene(page, 'level_2', 30000);
   await waitFor('the save point where level 2 starts', async () => (await settings(page)).Save === 3, 5000);
-  await pause(500);
+  await waitUncovered(page);
   await shot(page, `${name}-level_2`);
   await playLevel2(page);
   await waitScene(page, 'level_3', 30000);
-  await pause(500);
+  await waitUncovered(page);
   await shot(page, `${name}-level_3`);
 }
 

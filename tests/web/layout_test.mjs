@@ -149,7 +149,7 @@ for (const shape of shapes) {
       faults.push(...await checkHere(page, shape, 'chapter_2'));
       // Once Continue shows, the shot is wide: the emblem small on the sky, no picture to judge.
       await waitFor('the card\'s Continue', async () =>
-        (await layoutOf(page)).targets.some((t) => t.id === 'ContinueButton'), 10000);
+        (await layoutOf(page)).targets.some((t) => t.id === 'ContinueButton'), 30000);
       faults.push(...await checkHere(page, shape, 'chapter_2-continue', { picture: false }));
       await tap(page, 'ContinueButton');
       faults.push(...await checkLevel(page, shape, 'level_4'));
