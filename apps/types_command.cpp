@@ -143,7 +143,7 @@ void printContent(const ContentNames& c, std::ostream& out) {
             << floatJson(m.color.g).dump() << "," << floatJson(m.color.b).dump() << ","
             << floatJson(m.color.a).dump() << "] in "
             << (m.scenes.size() == c.sceneCount && c.sceneCount > 1 ? "every scene"
-                                                                     : listed(m.scenes, ""))
+                                                                    : listed(m.scenes, ""))
             << '\n';
     }
 }

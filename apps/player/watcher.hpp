@@ -1,8 +1,9 @@
 // `play --watch`: the running level's scene file is watched; when it changes on disk the level
 // reloads in place (the settings stay, and so do the camera, the heroine's block and the pivots'
 // turns), and when the new file has a content error the message is kept for the screen and the
-// console while the previous level goes on running until the file is fixed. Plain polling of the file's time and size: an editor
-// that saves in several writes is read once the file has stopped changing.
+// console while the previous level goes on running until the file is fixed. Plain polling of the
+// file's time and size: an editor that saves in several writes is read once the file has stopped
+// changing.
 #pragma once
 
 #include "platform/engine.hpp"
