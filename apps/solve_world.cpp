@@ -1,6 +1,7 @@
 // The solver's world: boot, script lines, rest detection and the state fingerprint.
 #include "solve_world.hpp"
 
+#include "solve_hash.hpp"
 #include "solve_pulse.hpp"
 
 #include "navigation/player_controller.hpp"
@@ -51,48 +52,6 @@ bool memoryField(std::string_view type, const FieldInfo& f) {
         if (t == type && n == f.name) return true;
     return false;
 }
-
-struct Hasher {
-    std::uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    void text(std::string_view s) {
-        bytes(s.data(), s.size());
-        bytes("", 1);
-    }
-    void integer(long long v) { bytes(&v, sizeof v); }
-    /// Rounded so that float noise of a settled world does not tell states apart.
-    void number(double v, double step) { integer(std::isfinite(v) ? std::llround(v / step) : 0); }
-    void json(const Json& j) {
-        if (j.is_number_float()) {
-            number(j.get<double>(), 1e-3);
-        } else if (j.is_array()) {
-            text("[");
-            for (const Json& e : j) json(e);
-            text("]");
-        } else if (j.is_object()) {
-            text("{");
-            for (auto it = j.begin(); it != j.end(); ++it) {
-                text(it.key());
-                json(it.value());
-            }
-            text("}");
-        } else if (j.is_string()) {
-            text(j.get_ref<const std::string&>());
-        } else if (j.is_boolean()) {
-            integer(j.get<bool>() ? 1 : 0);
-        } else if (j.is_number_integer()) {
-            integer(j.get<long long>());
-        } else {
-            text(j.dump());
-        }
-    }
-};
 
 } // namespace
 
@@ -242,6 +201,14 @@ long long World::settle(long long cap, std::set<std::string>& restless) {
     return n;
 }
 
+const std::vector<const FieldInfo*>& World::comparedFields(const TypeInfo& info) const {
+    auto [it, fresh] = compared_.try_emplace(&info);
+    if (fresh)
+        for (const FieldInfo& f : info.fields)
+            if (!memoryField(info.name, f)) it->second.push_back(&f);
+    return it->second;
+}
+
 std::map<std::string, std::string> World::fieldValues() const {
     std::map<std::string, std::string> out;
     for (GameObject* o : engine_->objects())
@@ -284,7 +251,7 @@ Fingerprint World::fingerprint() const {
         place.integer(o->activeSelf() ? 1 : 0);
         if (!marker.count(o)) {
             const Transform* parent = t.parent();
-            place.text(parent ? objectKey(parent->gameObject()) : "");
+            place.object(parent ? &parent->gameObject() : nullptr);
             const Vec3 p = t.localPosition(), s = t.localScale();
             for (float v : {p.x, p.y, p.z, s.x, s.y, s.z}) place.number(v, 1e-3);
             Quat q = t.localRotation();
@@ -302,11 +269,8 @@ Fingerprint World::fingerprint() const {
             fields.integer(c->enabled ? 1 : 0);
             if (!info->constSelf) continue;
             const void* self = info->constSelf(c.get());
-            for (const FieldInfo& f : info->fields) {
-                if (memoryField(info->name, f)) continue;
-                fields.text(f.name);
-                fields.json(dumpField(f, self));
-            }
+            for (const FieldInfo* f : comparedFields(*info))
+                fields.value(*f->kind, f->valueIn(self));
         }
         fp.fields.push_back(fields.h);
     }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qt::solve {
@@ -81,6 +82,8 @@ class World final : public runner::ScriptHost {
     bool busy(bool late) const;
     /// Every field the fingerprint compares, by "@Obj Type.field", as JSON text.
     std::map<std::string, std::string> fieldValues() const;
+    /// The fields of `info` the fingerprint compares (not those that remember the last gesture).
+    const std::vector<const FieldInfo*>& comparedFields(const TypeInfo& info) const;
 
     Setup setup_;
     ContentLoader loader_;
@@ -91,6 +94,7 @@ class World final : public runner::ScriptHost {
     long long framesStepped_ = 0;
     std::set<std::string> stood_;
     std::set<std::string> unresting_;
+    mutable std::unordered_map<const TypeInfo*, std::vector<const FieldInfo*>> compared_;
 };
 
 /// The object key the solver prints and compares: "@id", or the path from the root.
