@@ -1,5 +1,6 @@
 // Scene load: a 10,000-object scene file built into the engine, against parsing the same JSON
-// alone.
+// alone; and a 40,000-block level file loaded into an empty engine, against loading it again
+// over itself (the reload also tears the old level down).
 #include "bench_support.hpp"
 
 #include "content/json_text.hpp"
@@ -7,6 +8,11 @@
 #include "content/scene_file.hpp"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -57,5 +63,56 @@ void BM_SceneLoadEngine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SceneLoadEngine)->Unit(benchmark::kMillisecond);
+
+const std::string& bigLevel() {
+    static const std::string t = qt::bench::levelJson(qt::bench::LevelShape{.side = 200}).dump();
+    return t;
+}
+
+// A world whose build list is the 40,000-block level as a file, read the way a game reads it.
+struct LevelWorld {
+    LevelWorld() {
+        std::filesystem::create_directories(w.dir);
+        const std::filesystem::path file = w.dir / "big.scene.json";
+        std::ofstream(file, std::ios::binary) << bigLevel();
+        w.engine->setBuildList({{"big", file.string()}}, &loader);
+    }
+    void load() {
+        std::string error;
+        if (!w.engine->loadSceneNow(0, error)) throw std::runtime_error(error);
+        benchmark::DoNotOptimize(w.engine->roots().size());
+    }
+    qt::bench::World w;
+    qt::ContentLoader loader;
+};
+
+void BM_FirstLoad(benchmark::State& state) {
+    bigLevel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto lw = std::make_unique<LevelWorld>();
+        state.ResumeTiming();
+        lw->load();
+        state.PauseTiming();
+        lw.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond);
+
+void BM_Reload(benchmark::State& state) {
+    bigLevel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto lw = std::make_unique<LevelWorld>();
+        lw->load();
+        state.ResumeTiming();
+        lw->load(); // the old level goes as the new one commits
+        state.PauseTiming();
+        lw.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Reload)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -17,10 +17,6 @@ namespace qt {
 
 namespace {
 constexpr double kMaxPhysicsCatchUp = 1.0 / 3.0; // seconds of physics one frame may run at most
-
-template <class T> void eraseIn(std::vector<T*>& v, const std::unordered_set<const void*>& dead) {
-    std::erase_if(v, [&](T* p) { return p == nullptr || dead.count(p) != 0; });
-}
 } // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
@@ -50,7 +46,7 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
     o.live_ = true;
-    roots_.push_back(&o.transform());
+    addRoot(o.transform());
     if (parent) o.transform().setParent(parent, false);
     o.activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy() : true;
     return o;
@@ -59,9 +55,22 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
 GameObject& Engine::createStaged(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *objects_.back();
+    o.staged_ = true;
     staged_.push_back(&o);
     if (parent) o.transform().setParent(parent, false);
     return o;
+}
+
+void Engine::addRoot(Transform& t) {
+    t.inRoots_ = true;
+    roots_.push_back(&t);
+}
+
+void Engine::dropRoot(Transform& t) {
+    // From the back: a root that leaves is most often the one just made (a child being created).
+    auto it = std::find(roots_.rbegin(), roots_.rend(), &t);
+    roots_.erase(std::next(it).base());
+    t.inRoots_ = false;
 }
 
 void Engine::registerComponent(Component& c) {
@@ -161,7 +170,7 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent,
     };
     activate(root, parent ? parent->gameObject().activeInHierarchy() : true);
     commitTree(root);
-    if (!parent) roots_.push_back(&root.transform());
+    if (!parent) addRoot(root.transform());
     spawnDepthFirst(*this, root, &Engine::spawnObject);
     return root;
 }
@@ -169,12 +178,15 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent,
 void Engine::destroy(GameObject& o) {
     if (o.destroyPending_) return;
     ++componentChanges_;
-    std::function<void(GameObject&)> mark = [&](GameObject& g) {
-        g.destroyPending_ = true;
-        if (g.transform().colliders_ != 0) physics_->touch(g);
-        for (Transform* ch : g.transform().children()) mark(ch->gameObject());
-    };
-    mark(o);
+    // Depth first, as the flush walks it; a load marks every root of the scene here.
+    std::vector<Transform*> stack{&o.transform()};
+    while (!stack.empty()) {
+        Transform& t = *stack.back();
+        stack.pop_back();
+        t.gameObject().destroyPending_ = true;
+        if (t.colliders_ != 0) physics_->touch(t.gameObject());
+        stack.insert(stack.end(), t.children_.rbegin(), t.children_.rend());
+    }
     destroyQueue_.push_back(&o);
 }
 
@@ -199,55 +211,77 @@ void Engine::flushDestroys() {
     destroyQueue_.clear();
     destroyComponentQueue_.clear();
 
-    std::unordered_set<const void*> deadObjects, deadComponents;
-    std::function<void(GameObject&)> collect = [&](GameObject& g) {
-        if (!deadObjects.insert(&g).second) return;
-        for (auto& c : g.components_) deadComponents.insert(c.get());
-        for (Transform* ch : g.transform().children()) collect(ch->gameObject());
-    };
-    for (Handle h : roots)
-        if (auto* o = static_cast<GameObject*>(handles::resolve(h))) collect(*o);
+    // The dead are flagged, not kept in sets: a load frees a whole scene here, and a set of a
+    // scene's objects and components costs as much as building them.
+    std::vector<GameObject*> deadObjects;
+    std::vector<Transform*> stack;
+    for (Handle h : roots) {
+        auto* o = static_cast<GameObject*>(handles::resolve(h));
+        if (!o) continue;
+        stack.push_back(&o->transform());
+        while (!stack.empty()) {
+            GameObject& g = stack.back()->gameObject();
+            stack.pop_back();
+            if (g.dying_) continue;
+            g.dying_ = true;
+            deadObjects.push_back(&g);
+            const auto& ch = g.transform().children();
+            stack.insert(stack.end(), ch.rbegin(), ch.rend());
+        }
+    }
+    std::unordered_set<const Component*> loneDead;
     std::vector<Component*> loneComponents;
     for (Handle h : lone)
         if (auto* c = static_cast<Component*>(handles::resolve(h)))
-            if (deadComponents.insert(c).second) loneComponents.push_back(c);
+            if (!c->gameObject().dying_ && loneDead.insert(c).second) loneComponents.push_back(c);
+    auto deadComponent = [&](const Component* c) {
+        return c->gameObject().dying_ || (!loneDead.empty() && loneDead.count(c) != 0);
+    };
 
-    for (const void* p : deadComponents) {
-        auto* c = static_cast<Component*>(const_cast<void*>(p));
+    for (GameObject* g : deadObjects)
+        if (g->live_)
+            for (auto& c : g->components_) c->onDetach();
+    for (Component* c : loneComponents)
         if (c->gameObject().live_) c->onDetach();
-    }
-    eraseIn(allComponents_, deadComponents);
+    auto eraseDead = [&](auto& v) {
+        std::erase_if(v, [&](const Component* c) { return c == nullptr || deadComponent(c); });
+    };
+    eraseDead(allComponents_);
     ++componentChanges_;
-    for (auto& [t, v] : byType_) eraseIn(v, deadComponents);
-    eraseIn(tickList_, deadComponents);
-    eraseIn(physicsList_, deadComponents);
+    for (auto& [t, v] : byType_) eraseDead(v);
+    eraseDead(tickList_);
+    eraseDead(physicsList_);
     // Nulled rather than erased, so that a begin pass under way keeps its indices.
     for (PendingBegin& p : beginPending_)
-        if (p.behaviour && deadComponents.count(p.behaviour)) p.behaviour = nullptr;
+        if (p.behaviour && deadComponent(p.behaviour)) p.behaviour = nullptr;
     for (Component* c : loneComponents) {
         auto& list = c->gameObject().components_;
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     if (deadObjects.empty()) return;
-    // Unlink the dead subtrees' roots from their parents, then free the objects.
-    for (const void* p : deadObjects) {
-        auto* o = static_cast<GameObject*>(const_cast<void*>(p));
+    // Unlink the dead subtrees' roots from their parents, one pass over each list they sit in
+    // (a scene's roots leave all at once on a load), then free the objects.
+    std::vector<Transform*> parents;
+    bool rootsHit = false;
+    for (GameObject* o : deadObjects) {
         Transform* parent = o->transform().parent_;
-        if (!parent || !deadObjects.count(&parent->gameObject())) {
-            auto& list = parent ? parent->children_ : roots_;
-            std::erase(list, &o->transform());
-        }
+        if (!parent)
+            rootsHit |= o->transform().inRoots_;
+        else if (!parent->gameObject().dying_)
+            parents.push_back(parent);
     }
-    std::erase_if(templates_, [&](GameObject* g) { return deadObjects.count(g) != 0; });
-    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& g) {
-        return deadObjects.count(g.get()) != 0;
-    });
+    auto dead = [](const Transform* t) { return t->gameObject().dying_; };
+    if (rootsHit) std::erase_if(roots_, dead);
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Transform* parent : parents) std::erase_if(parent->children_, dead);
+    std::erase_if(templates_, [](const GameObject* g) { return g->dying_; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->dying_; });
 }
 
 void Engine::destroyAllButSurvivors() {
-    std::unordered_set<GameObject*> staged(staged_.begin(), staged_.end());
     for (auto& o : objects_) {
-        if (staged.count(o.get())) continue;
+        if (o->staged_) continue;
         const bool survivor = o->live_ && o->transform().root().gameObject().survivesLoad_;
         if (survivor) continue;
         if (!o->transform().parent() || o->isTemplate_) destroy(*o);
@@ -341,17 +375,20 @@ bool Engine::loadSceneNow(int index, std::string& error) {
         error = "build index " + std::to_string(index) + " is outside the build list";
         return false;
     }
-    staged_.clear();
+    clearStaged();
     const bool ok = loader_->load(*this, index, buildList_[std::size_t(index)], error);
     if (!ok) discardStaged();
     return ok;
 }
 
 void Engine::discardStaged() {
-    std::unordered_set<const void*> dead(staged_.begin(), staged_.end());
     staged_.clear();
-    std::erase_if(objects_,
-                  [&](const std::unique_ptr<GameObject>& g) { return dead.count(g.get()) != 0; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->staged_; });
+}
+
+void Engine::clearStaged() {
+    for (GameObject* g : staged_) g->staged_ = false;
+    staged_.clear();
 }
 
 namespace {
@@ -378,9 +415,9 @@ void Engine::commitScene(const std::string& name, int index, std::vector<GameObj
     }
     for (GameObject* r : roots) {
         commitTree(*r);
-        roots_.push_back(&r->transform());
+        addRoot(r->transform());
     }
-    staged_.clear();
+    clearStaged();
     time_.timeSinceLevelLoad = 0;
     physicsAccumulator_ = 0;
     scheduler_.compact();

@@ -247,8 +247,14 @@ class Engine {
     void unregisterComponent(Component& c);
     void spawnObject(GameObject& o);
     void commitTree(GameObject& o);
+    /// t is parentless and not among the roots.
+    void addRoot(Transform& t);
+    /// t is among the roots.
+    void dropRoot(Transform& t);
     void destroyNow(GameObject& o);
     void destroyAllButSurvivors();
+    /// The staged objects become ordinary ones (committed, or left to their owner).
+    void clearStaged();
     void flushDestroys();
     void compactLists();
     void applyLoad(int index);

@@ -108,8 +108,10 @@ class GameObject final : public Object {
     bool destroyPending_ = false;
     bool survivesLoad_ = false;
     bool isTemplate_ = false;
-    bool live_ = false; // committed to the scene (not staged, not a template)
-    int copyDepth_ = 0; // 0 for loaded objects; a copy of an object of depth d has d + 1
+    bool live_ = false;   // committed to the scene (not staged, not a template)
+    bool staged_ = false; // listed in the engine's staged scene
+    bool dying_ = false;  // freed by the destroy flush under way
+    int copyDepth_ = 0;   // 0 for loaded objects; a copy of an object of depth d has d + 1
 };
 
 } // namespace qt

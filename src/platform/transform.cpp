@@ -140,15 +140,16 @@ void Transform::setParent(Transform* p, bool keepWorld) {
     const Quat wr = rotation();
     const Vec3 ws = lossyScale();
     Engine& e = engine();
-    auto& oldList = parent_ ? parent_->children_ : e.roots_;
-    if (auto it = std::find(oldList.begin(), oldList.end(), this); it != oldList.end())
-        oldList.erase(it);
+    if (parent_)
+        std::erase(parent_->children_, this);
+    else if (inRoots_)
+        e.dropRoot(*this);
     parent_ = p;
     // Objects outside the scene (staged, templates) keep out of the scene's root list.
     if (p)
         p->children_.push_back(this);
     else if (gameObject().isLive())
-        e.roots_.push_back(this);
+        e.addRoot(*this);
     if (keepWorld) {
         localRotation_ = p ? composeExact(glm::inverse(p->rotation()), wr) : wr;
         localPosition_ = p ? p->inverseTransformPoint(wp) : wp;

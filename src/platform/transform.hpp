@@ -100,6 +100,9 @@ class Transform final : public Component {
     std::uint64_t pushedIn_ = 0;
     std::uint32_t colliders_ = 0; // colliders of this object that sit in a physics world
     std::uint32_t renderers_ = 0; // mesh renderers of this object (the draw lists' share)
+    // Listed in the engine's roots: a parentless object that is not, a staged one or a copy
+    // being built, then skips a search of the whole scene's roots when it is parented.
+    bool inRoots_ = false;
 };
 
 } // namespace qt
