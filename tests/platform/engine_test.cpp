@@ -261,4 +261,44 @@ TEST_F(EngineTest, ParentingKeepsWorldPlacement) {
     EXPECT_NEAR(glm::distance(b.transform().position(), Vec3(2, 3, 4)), 0, 1e-5);
 }
 
+// The roots and each child list keep their order through moves, copies and a flush that frees
+// roots, children and whole subtrees at once.
+TEST_F(EngineTest, RootsAndChildrenKeepTheirOrderThroughMovesCopiesAndDestroys) {
+    auto names = [](const std::vector<Transform*>& list) {
+        std::string out;
+        for (const Transform* t : list) out += t->gameObject().name + " ";
+        return out;
+    };
+    std::vector<GameObject*> r;
+    for (const char* n : {"R0", "R1", "R2", "R3", "R4"}) r.push_back(&engine->createObject(n));
+    for (const char* n : {"c0", "c1", "c2", "c3"}) engine->createObject(n, &r[2]->transform());
+    auto& g = engine->createObject("g", &r[1]->transform());
+    engine->createObject("h", &g.transform());
+    auto& moved = engine->createObject("M", &r[1]->transform());
+    moved.transform().setParent(nullptr); // a root again, last
+    r[4]->transform().setParent(&r[2]->transform());
+    r[4]->transform().setParent(nullptr); // back, now after M
+    GameObject& copy = engine->instantiate(*r[2], nullptr);
+    copy.name = "K";
+    EXPECT_EQ(names(engine->roots()), "R0 R1 R2 R3 M R4 K ");
+    EXPECT_EQ(names(r[2]->transform().children()), "c0 c1 c2 c3 ");
+    EXPECT_EQ(r[4]->transform().siblingIndex(), 5);
+
+    engine->destroy(*r[1]); // with its subtree
+    engine->destroy(*r[3]);
+    engine->destroy(r[2]->transform().child(1).gameObject());
+    engine->destroy(r[2]->transform().child(3).gameObject());
+    engine->destroy(copy.transform().child(0).gameObject());
+    engine->destroy(copy.transform().child(0).gameObject()); // twice: freed once
+    frames(1);
+    EXPECT_EQ(names(engine->roots()), "R0 R2 M R4 K ");
+    EXPECT_EQ(names(r[2]->transform().children()), "c0 c2 ");
+    EXPECT_EQ(names(copy.transform().children()), "c1 c2 c3 ");
+    std::string live;
+    for (const GameObject* o : engine->objects()) live += o->name + " ";
+    EXPECT_EQ(live, "R0 R2 R4 c0 c2 M K c1 c2 c3 ");
+    moved.transform().setParent(&r[0]->transform());
+    EXPECT_EQ(names(engine->roots()), "R0 R2 R4 K ");
+}
+
 } // namespace
