@@ -156,14 +156,22 @@ TEST_F(SolveBounds, OutIsNeverAnInputAndNeverWrittenThroughALink) {
 }
 
 TEST_F(SolveBounds, ALevelThatNeverRestsStopsInItsBudgetAndNamesTheField) {
+    // Bounded by states, the search is the same on any machine: the goal is one tap away, and
+    // what else there is, is unending.
     const auto r = qt::test::runQuarterturn("solve '" + kRestless.string() +
-                                            "' --dt 0.1 --max-seconds 3 --out '" +
-                                            (dir / "r.script").string() + "'");
-    EXPECT_EQ(r.code, 0) << r.out; // the goal is one tap away; what else there is, is unending
-    EXPECT_NE(r.out.find("time budget reached: stopped after"), std::string::npos) << r.out;
+                                            "' --dt 0.1 --max-states 6 --max-seconds 600");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("solved in 1 actions: tap @G"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("these fields keep states apart: @Clock DebugScript.timeMoving"),
               std::string::npos)
         << r.out;
+    // Bounded by time, how far it gets depends on the machine (the goal may not be reached on a
+    // loaded one), but it stops, says why, and the script it writes says so too.
+    const auto timed = qt::test::runQuarterturn("solve '" + kRestless.string() +
+                                                "' --dt 0.1 --max-seconds 1 --out '" +
+                                                (dir / "r.script").string() + "'");
+    EXPECT_NE(timed.code, 2) << timed.out;
+    EXPECT_NE(timed.out.find("time budget reached: stopped after"), std::string::npos) << timed.out;
     EXPECT_NE(slurp(dir / "r.script").find("# time budget reached"), std::string::npos);
     // A level that rests names nothing.
     const auto calm = qt::test::runQuarterturn("solve '" + kLevel.string() + "'");
