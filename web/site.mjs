@@ -26,6 +26,23 @@ rmSync(staging, { recursive: true, force: true });
 mkdirSync(staging, { recursive: true });
 
 const hashOf = (bytes) => createHash('sha256').update(bytes).digest('hex');
+// The file packager names each data package by a fresh random id, so the loader script would
+// change, and with it its hashed name and the service worker's cache, on every build of the same
+// sources. The id only keys a cache of packages this page does not use: the data's hash serves.
+function steadyPackageId(bytes, dataPath) {
+  const text = bytes.toString('latin1');
+  const at = /"package_uuid":\s*"[0-9a-f-]+"/;
+  if (!at.test(text)) return bytes;
+  let data;
+  try {
+    data = readFileSync(dataPath);
+  } catch (e) {
+    fail(`cannot read ${dataPath}: ${e.message}`);
+  }
+  const h = hashOf(data);
+  const id = `${h.slice(0, 8)}-${h.slice(8, 12)}-${h.slice(12, 16)}-${h.slice(16, 20)}-${h.slice(20, 32)}`;
+  return Buffer.from(text.replace(at, `"package_uuid":"${id}"`), 'latin1');
+}
 const files = {}; // plain name -> hashed name
 const sizes = {}; // plain name -> bytes
 function addHashed(dir, name) {
@@ -37,6 +54,7 @@ function addHashed(dir, name) {
     fail(`cannot read ${from}: ${e.message}`);
   }
   const ext = extname(name);
+  if (ext === '.js') bytes = steadyPackageId(bytes, join(dir, `${name.slice(0, -ext.length)}.data`));
   const hashed = `${name.slice(0, -ext.length)}.${hashOf(bytes).slice(0, 12)}${ext}`;
   writeFileSync(join(staging, hashed), bytes);
   files[name] = hashed;
