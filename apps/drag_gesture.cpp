@@ -5,14 +5,12 @@
 
 #include "tap_aim.hpp"
 
-#include "mechanisms/move_left_right.hpp"
-#include "mechanisms/move_on_x_axis.hpp"
-#include "mechanisms/move_up_down.hpp"
 #include "mechanisms/rotar.hpp"
 #include "mechanisms/siderotate.hpp"
 #include "navigation/game_manager.hpp"
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -47,17 +45,14 @@ bool emptyAt(Engine& e, const Camera& cam, Vec2 p) {
     return !e.physics().raycast(ray.origin, ray.direction, kInfinity);
 }
 
-// The handle's gain and which pointer axis drives it.
-struct HandleDrive {
-    float gain = 0;
-    bool vertical = false;
-};
-
-std::optional<HandleDrive> driveOf(const GameObject& o) {
-    if (const auto* h = o.getComponent<MOVELEFTRIGHT>()) return HandleDrive{h->invertx, false};
-    if (const auto* h = o.getComponent<moveOnXaxis>()) return HandleDrive{h->invertx, false};
-    if (const auto* h = o.getComponent<MOVEUPDOWN>()) return HandleDrive{h->inverty, true};
-    if (const auto* h = o.getComponent<MoveUpDownLots>()) return HandleDrive{h->inverty, true};
+// What drives a handle: the slide its object's behaviour declares.
+std::optional<SlideAxis> driveOf(const GameObject& o) {
+    for (const auto& c : o.components()) {
+        const TypeInfo* info = c->typeInfo();
+        if (!info || !info->constSelf) continue;
+        for (const GestureInfo& g : info->gestures)
+            if (g.kind == GestureKind::Slide) return g.slide(info->constSelf(c.get()));
+    }
     return std::nullopt;
 }
 

@@ -1,26 +1,18 @@
 // Listing and performing the player's actions. Each is one script line (a tap, a turn, a slide, a
-// key, a click), run as it is printed, so the printed script replays it exactly.
+// key, a click), run as it is printed, so the printed script replays it exactly. What can be done
+// is what the level's behaviours declare in their type info (platform/gesture.hpp): this file
+// knows gestures, not behaviours.
 #include "solve_actions.hpp"
 
 #include "drag_gesture.hpp"
 
-#include "flow/pause_menu.hpp"
-#include "mechanisms/move_left_right.hpp"
-#include "mechanisms/move_on_x_axis.hpp"
-#include "mechanisms/move_up_down.hpp"
-#include "mechanisms/rotar.hpp"
-#include "mechanisms/scale_up_down.hpp"
-#include "mechanisms/siderotate.hpp"
-#include "navigation/game_manager.hpp"
-#include "navigation/player_controller.hpp"
-#include "navigation/walkable.hpp"
 #include "platform/camera.hpp"
 #include "platform/pointer.hpp"
 #include "platform/reflect.hpp"
-#include "platform/ui.hpp"
+#include "platform/reflect_json.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <set>
 #include <sstream>
 #include <variant>
 
@@ -43,132 +35,132 @@ std::optional<Vec2> screenPoint(Engine& e, Vec3 world) {
     return Vec2(s.x, s.y);
 }
 
-/// Blocks the heroine could walk to from `from`: every active connection followed, whether its
-/// target can be walked or not, so that the set holds at least what the heroine's search finds.
-std::set<const GameObject*> reachable(const Transform* from) {
-    std::set<const GameObject*> seen;
-    std::vector<const Transform*> todo;
-    if (from) todo.push_back(from);
-    while (!todo.empty()) {
-        const Transform* t = todo.back();
-        todo.pop_back();
-        if (!seen.insert(&t->gameObject()).second) continue;
-        if (const Walkable* w = t->gameObject().getComponent<Walkable>())
-            for (const WalkPath& p : w->possiblePaths)
-                if (p.active && p.target) todo.push_back(p.target.get());
+/// One gesture a live component declares, with the instance it is declared for.
+struct Declared {
+    const GestureInfo* gesture;
+    const void* self;
+};
+
+/// Every gesture of `kind` declared by the components of active objects, in a fixed order:
+/// slides along the pointer's vertical travel before those along its horizontal one, then by
+/// declaring type in name order, each type's in the order of the objects. (A search's ties go to
+/// the action listed first: the order is the level's, not that of where its objects sit.)
+std::vector<Declared> declared(Engine& e, GestureKind kind) {
+    struct Found {
+        bool horizontal;
+        const std::string* type;
+        Declared d;
+    };
+    std::vector<Found> found;
+    for (GameObject* o : e.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            const TypeInfo* info = c->typeInfo();
+            if (!info || !info->constSelf) continue;
+            const void* self = info->constSelf(c.get());
+            for (const GestureInfo& g : info->gestures)
+                if (g.kind == kind)
+                    found.push_back({g.slide && !g.slide(self).vertical, &info->name, {&g, self}});
+        }
     }
-    return seen;
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.horizontal != b.horizontal) return b.horizontal;
+        return *a.type < *b.type;
+    });
+    std::vector<Declared> out;
+    for (const Found& f : found) out.push_back(f.d);
+    return out;
 }
 
-/// A block with nothing on it that answers a press by itself.
-bool plainBlock(const GameObject& o) {
-    for (const auto& c : o.components()) {
-        const TypeInfo* t = c->typeInfo();
-        const std::string name = t ? t->name : "";
-        if (name != "Walkable" && name != "BoxCollider" && name != "MeshRenderer") return false;
-    }
-    return true;
+Action lineAction(std::string label, std::string line) {
+    return {std::move(label), [line = std::move(line)](World& world) {
+                world.run(line);
+                return line;
+            }};
 }
 
 void addTaps(World& w, std::vector<Action>& out) {
     Engine& e = w.engine();
-    const PlayerController* pc = e.findObjectOfType<PlayerController>();
-    if (!pc) return;
-    const Transform* standing = pc->currentCube.get();
-    const std::set<const GameObject*> near = reachable(standing);
-    // The block she stands on too: on a button block, that tap still turns its pivot.
-    for (Walkable* b : e.findObjectsOfType<Walkable>()) {
-        GameObject& o = b->gameObject();
-        if (o.id.empty()) continue;
-        const auto at = screenPoint(e, b->GetWalkPoint());
+    for (const Declared& d : declared(e, GestureKind::Tap)) {
+        GameObject* o = d.gesture->target(d.self);
+        if (!o || o->id.empty()) continue;
+        const auto at = screenPoint(e, d.gesture->aim(d.self));
         if (!at) continue;
-        // A tap that lands on a plain block no open way leads to only moves the tap marker: it
-        // is left out rather than tried (about half the taps of a level).
-        if (!near.count(&o) && plainBlock(o)) {
+        // A tap that only shows where it landed is left out rather than tried (about half the
+        // taps of a level), where it does land on the object itself.
+        if (d.gesture->inert && d.gesture->inert(d.self)) {
             const auto hit = screenHit(e, *at);
-            if (hit && &hit->collider->gameObject() == &o) continue;
+            if (hit && &hit->collider->gameObject() == o) continue;
         }
-        const std::string line = "tap @" + o.id + "\n";
-        out.push_back({"tap @" + o.id, [line](World& world) {
-                           world.run(line);
-                           return line;
-                       }});
+        out.push_back(lineAction("tap @" + o->id, "tap @" + o->id + "\n"));
     }
 }
 
-/// Drags about the first pivot of every rotator of type `Rotator` (a press anywhere turns it). A
-/// pivot without an id cannot be named by `turn`: its drags are not tried.
-template <class Rotator> void addDragsOf(World& w, std::vector<Action>& out) {
+/// Drags about each declared pivot. A pivot without an id cannot be named by `turn`: its drags
+/// are not tried.
+void addTurns(World& w, std::vector<Action>& out) {
     Engine& e = w.engine();
-    for (Rotator* r : e.template findObjectsOfType<Rotator>()) {
-        if (!r->enabled || r->piv.empty() || !r->piv[0]) continue;
-        GameObject& pivot = *r->piv[0].get();
-        if (pivot.id.empty()) continue;
+    for (const Declared& d : declared(e, GestureKind::Turn)) {
+        GameObject* pivot = d.gesture->target(d.self);
+        if (!pivot || pivot->id.empty()) continue;
         // The same gesture the line will make: where it cannot be made, it is not offered.
-        if (std::holds_alternative<runner::GestureFault>(runner::turnGesture(e, pivot, 90)))
+        if (std::holds_alternative<runner::GestureFault>(runner::turnGesture(e, *pivot, 90)))
             continue;
-        for (float sweep : {90.0f, -90.0f, 180.0f}) {
-            const std::string line = "turn @" + pivot.id + " " + fmt(sweep) + "\n";
-            out.push_back(
-                {"drag @" + pivot.id + (sweep > 0 ? " +" : " ") + fmt(sweep), [line](World& world) {
-                     world.run(line);
-                     return line;
-                 }});
-        }
+        for (float sweep : d.gesture->sweeps)
+            out.push_back(lineAction("drag @" + pivot->id + (sweep > 0 ? " +" : " ") + fmt(sweep),
+                                     "turn @" + pivot->id + " " + fmt(sweep) + "\n"));
     }
 }
 
-void addDrags(World& w, std::vector<Action>& out) {
-    addDragsOf<rotar>(w, out);
-    addDragsOf<siderotate>(w, out);
-}
-
+/// Each key some behaviour of the level listens to, once, in the order first declared.
 void addKeys(World& w, std::vector<Action>& out) {
-    Engine& e = w.engine();
-    if (!e.findObjectOfType<GameManager>() && !e.findObjectOfType<ScaleUpDown>()) return;
-    for (const char* k : {"Left", "Right", "Up", "Down"}) {
-        const std::string line = std::string("key ") + k + "\n";
-        out.push_back({std::string("key ") + k, [line](World& world) {
-                           world.run(line);
-                           return line;
-                       }});
-    }
+    std::vector<std::string> keys;
+    for (const Declared& d : declared(w.engine(), GestureKind::Key))
+        if (std::find(keys.begin(), keys.end(), d.gesture->key) == keys.end())
+            keys.push_back(d.gesture->key);
+    for (const std::string& k : keys) out.push_back(lineAction("key " + k, "key " + k + "\n"));
 }
 
 /// Slide a handle the whole of its range each way: from anywhere in it, that reaches the limit.
-template <class Handle> void addSlide(World& w, std::vector<Action>& out) {
-    Engine& e = w.engine();
-    for (Handle* h : e.findObjectsOfType<Handle>()) {
-        GameObject& o = h->gameObject();
-        const float range = std::fabs(h->max - h->min);
-        if (!h->enabled || o.id.empty() || range == 0) continue;
-        for (float sign : {1.0f, -1.0f}) {
-            const std::string line = "slide @" + o.id + " " + floatJson(sign * range).dump() + "\n";
-            out.push_back({"slide @" + o.id + (sign > 0 ? " up" : " down"), [line](World& world) {
-                               world.run(line);
-                               return line;
-                           }});
-        }
+void addSlides(World& w, std::vector<Action>& out) {
+    for (const Declared& d : declared(w.engine(), GestureKind::Slide)) {
+        GameObject* o = d.gesture->target(d.self);
+        if (!o || o->id.empty()) continue;
+        const SlideAxis axis = d.gesture->slide(d.self);
+        const float range = std::fabs(axis.max - axis.min);
+        if (range == 0) continue;
+        for (float sign : {1.0f, -1.0f})
+            out.push_back(
+                lineAction("slide @" + o->id + (sign > 0 ? " up" : " down"),
+                           "slide @" + o->id + " " + floatJson(sign * range).dump() + "\n"));
     }
 }
 
-/// Buttons of the level itself: active, interactable, and not the pause menu's.
-void addButtons(World& w, std::vector<Action>& out) {
-    Engine& e = w.engine();
-    for (Button* b : e.findObjectsOfType<Button>()) {
-        GameObject& o = b->gameObject();
-        if (!b->enabled || !b->interactable || o.id.empty()) continue;
-        bool menu = false;
-        for (const EventBinding& eb : b->onClick.bindings) {
-            GameObject* t = eb.target.get();
-            menu = menu || (t && t->getComponent<pause>());
+/// Whether a click on `button` works a menu: one of its bound actions' objects declares so.
+bool worksAMenu(const GameObject& button) {
+    for (const auto& c : button.components()) {
+        const TypeInfo* info = c->typeInfo();
+        if (!info || !info->constSelf) continue;
+        const void* self = info->constSelf(c.get());
+        for (const FieldInfo& f : info->fields) {
+            if (f.kind->shape != ValueShape::Event) continue;
+            for (const EventBinding& b : static_cast<const Event*>(f.valueIn(self))->bindings)
+                if (const GameObject* t = b.target.get())
+                    for (const auto& tc : t->components())
+                        if (const TypeInfo* ti = tc->typeInfo())
+                            for (const GestureInfo& g : ti->gestures)
+                                if (g.kind == GestureKind::Menu) return true;
         }
-        if (menu) continue;
-        const std::string line = "click @" + o.id + "\n";
-        out.push_back({"click @" + o.id, [line](World& world) {
-                           world.run(line);
-                           return line;
-                       }});
+    }
+    return false;
+}
+
+/// Buttons of the level itself: those that can be clicked now, and not a menu's.
+void addButtons(World& w, std::vector<Action>& out) {
+    for (const Declared& d : declared(w.engine(), GestureKind::Button)) {
+        GameObject* o = d.gesture->target(d.self);
+        if (!o || o->id.empty() || worksAMenu(*o)) continue;
+        out.push_back(lineAction("click @" + o->id, "click @" + o->id + "\n"));
     }
 }
 
@@ -177,12 +169,9 @@ void addButtons(World& w, std::vector<Action>& out) {
 std::vector<Action> listActions(World& world, bool touchOnly) {
     std::vector<Action> out;
     addTaps(world, out);
-    addDrags(world, out);
+    addTurns(world, out);
     if (!touchOnly) addKeys(world, out);
-    addSlide<MOVEUPDOWN>(world, out);
-    addSlide<MoveUpDownLots>(world, out);
-    addSlide<MOVELEFTRIGHT>(world, out);
-    addSlide<moveOnXaxis>(world, out);
+    addSlides(world, out);
     addButtons(world, out);
     return out;
 }

@@ -1,6 +1,7 @@
-// The player's actions the solver tries from a state: a tap on each walkable block, a drag of each
-// rotator to each quarter turn, the arrow keys, each slider handle to each limit and the level's
-// own UI buttons. Each action is performed as runner script lines, so that it prints as a script.
+// The player's actions the solver tries from a state: those the level's behaviours declare (a
+// tap on each block, a drag about each rotator's pivot by each sweep, the keys listened to, each
+// slider handle to each limit, the level's own UI buttons). Each action is performed as runner
+// script lines, so that it prints as a script.
 #pragma once
 
 #include "solve_world.hpp"

@@ -58,7 +58,8 @@ void pause::reflect(TypeBuilder<pause>& t) {
         .action("loadCscene", &pause::loadCscene)
         .action("loadPrevCscene", &pause::loadPrevCscene)
         .action("MainMenu", &pause::MainMenu)
-        .action("LoadMscene", &pause::LoadMscene);
+        .action("LoadMscene", &pause::LoadMscene)
+        .gesture(gesture::menu());
 }
 
 } // namespace qt

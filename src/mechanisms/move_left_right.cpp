@@ -13,6 +13,7 @@ void MOVELEFTRIGHT::reflect(TypeBuilder<MOVELEFTRIGHT>& t) {
     t.doc("A handle dragged sideways: slides along world z between limits");
     t.field(QT_FIELD(piv)).doc("The handle that moves");
     reflectLimits(t, QT_FIELD(invertx));
+    t.gesture(dragged(&MOVELEFTRIGHT::invertx, false));
     reflectFlags(t);
     t.field(QT_FIELD(pat)).doc("Particles that run while it moves (optional)");
 }

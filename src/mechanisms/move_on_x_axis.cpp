@@ -13,6 +13,7 @@ void moveOnXaxis::reflect(TypeBuilder<moveOnXaxis>& t) {
     t.doc("A handle dragged sideways: slides along world x between limits");
     t.field(QT_FIELD(piv)).doc("The handle that moves");
     reflectLimits(t, QT_FIELD(invertx));
+    t.gesture(dragged(&moveOnXaxis::invertx, false));
     reflectFlags(t);
 }
 

@@ -13,6 +13,7 @@ void MOVEUPDOWN::reflect(TypeBuilder<MOVEUPDOWN>& t) {
     t.doc("A handle dragged up and down: slides along world y between limits");
     t.field(QT_FIELD(piv)).doc("The handle that moves");
     reflectLimits(t, QT_FIELD(inverty));
+    t.gesture(dragged(&MOVEUPDOWN::inverty, true));
     t.field(QT_FIELD(pat)).doc("Particles that run while it moves (optional)");
     reflectFlags(t);
 }
@@ -33,6 +34,7 @@ void MoveUpDownLots::reflect(TypeBuilder<MoveUpDownLots>& t) {
     t.doc("Several handles dragged up and down together along world y");
     t.field(QT_FIELD(piv)).doc("The handles that move, all between the same limits");
     reflectLimits(t, QT_FIELD(inverty));
+    t.gesture(dragged(&MoveUpDownLots::inverty, true));
     reflectFlags(t);
 }
 

@@ -29,7 +29,14 @@ void rotar::reflect(TypeBuilder<rotar>& t) {
         .field(QT_FIELD(invertRotation))
         .doc("Factor on the drag: 1 with the pointer, -1 against it, 0 stops the drag")
         .action("MouseDown", &rotar::MouseDown)
-        .action("MouseHeld", &rotar::MouseHeld);
+        .action("MouseHeld", &rotar::MouseHeld)
+        // A press anywhere turns the pivots with the pointer's angle about the first one; they
+        // settle on quarter turns.
+        .gesture(gesture::turn<rotar>(
+            [](const rotar& r) -> GameObject* {
+                return r.enabled && !r.piv.empty() ? r.piv[0].get() : nullptr;
+            },
+            {90, -90, 180}));
 }
 
 void rotar::onSpawn() {

@@ -38,7 +38,9 @@ void ScaleUpDown::reflect(TypeBuilder<ScaleUpDown>& t) {
         .field(QT_FIELD(temp2))
         .doc("Working copy of the local scale")
         .action("ScaleUp", &ScaleUpDown::ScaleUp)
-        .action("ScaleDown", &ScaleUpDown::ScaleDown);
+        .action("ScaleDown", &ScaleUpDown::ScaleDown)
+        .gesture(gesture::key("Up"))
+        .gesture(gesture::key("Down"));
 }
 
 void ScaleUpDown::onTick() {

@@ -27,7 +27,14 @@ void siderotate::reflect(TypeBuilder<siderotate>& t) {
         .field(QT_FIELD(startAngle))
         .doc("Drag state: the pointer's screen angle about the pivot when the drag began")
         .action("MouseDown", &siderotate::MouseDown)
-        .action("MouseHeld", &siderotate::MouseHeld);
+        .action("MouseHeld", &siderotate::MouseHeld)
+        // A press anywhere turns the pivots with the pointer's angle about the first one; they
+        // settle on quarter turns.
+        .gesture(gesture::turn<siderotate>(
+            [](const siderotate& r) -> GameObject* {
+                return r.enabled && !r.piv.empty() ? r.piv[0].get() : nullptr;
+            },
+            {90, -90, 180}));
 }
 
 void siderotate::onBegin() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/behaviour.hpp"
+#include "platform/gesture.hpp"
 
 namespace qt {
 
@@ -43,6 +44,15 @@ class SliderHandle : public Behaviour {
             .doc("The limit sound (the source tagged \"FREESOUNDD\", found every frame)")
             .field(QT_FIELD(aud2))
             .doc("The moving sound (the source tagged \"STOP\", found every frame)");
+    }
+    /// The slide a player makes: a press on the handle's object and a drag along the pointer's
+    /// vertical or horizontal travel, times its invert factor.
+    template <class T> static GestureInfo dragged(float T::*invert, bool vertical) {
+        return gesture::slide<T>(
+            [](const T& h) -> GameObject* { return h.enabled ? &h.gameObject() : nullptr; },
+            [invert, vertical](const T& h) {
+                return SlideAxis{h.min, h.max, vertical, h.*invert};
+            });
     }
     /// isMoving, hasReached.
     template <class T> static void reflectFlags(TypeBuilder<T>& t) {

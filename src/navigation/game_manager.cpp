@@ -130,7 +130,12 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
         .action("MouseHeld", &GameManager::MouseHeld)
         .action("did", &GameManager::did)
         .action("Upper", &GameManager::Upper)
-        .action("Dragg", &GameManager::Dragg);
+        .action("Dragg", &GameManager::Dragg)
+        // The main pivot's quarter turns; R (a restart) is no move in the level.
+        .gesture(gesture::key("Left"))
+        .gesture(gesture::key("Right"))
+        .gesture(gesture::key("Up"))
+        .gesture(gesture::key("Down"));
 }
 
 } // namespace qt

@@ -1,12 +1,16 @@
 // Walk points, connection look-up and the walk-graph debug drawing of a block.
 #include "navigation/walkable.hpp"
 
+#include "navigation/player_controller.hpp"
 #include "platform/debug_draw.hpp"
+#include "platform/engine.hpp"
 #include "platform/handle.hpp"
 #include "platform/reflect.hpp"
 #include "platform/transform.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace qt {
 
@@ -68,6 +72,42 @@ void Walkable::onDebugDraw(DebugDraw& draw) {
     }
 }
 
+namespace {
+
+/// Whether the heroine could walk to `w` from where she stands: every active connection
+/// followed, whether its target can be walked or not, so that the answer covers at least what
+/// her search finds. The block she stands on counts: on a button block, that tap still turns its
+/// pivot.
+bool withinReach(const Walkable& w, const PlayerController& pc) {
+    std::vector<const GameObject*> seen;
+    std::vector<const Transform*> todo;
+    if (const Transform* from = pc.currentCube.get()) todo.push_back(from);
+    while (!todo.empty()) {
+        const Transform* t = todo.back();
+        todo.pop_back();
+        const GameObject* o = &t->gameObject();
+        if (o == &w.gameObject()) return true;
+        if (std::find(seen.begin(), seen.end(), o) != seen.end()) continue;
+        seen.push_back(o);
+        if (const Walkable* next = o->getComponent<Walkable>())
+            for (const WalkPath& p : next->possiblePaths)
+                if (p.active && p.target) todo.push_back(p.target.get());
+    }
+    return false;
+}
+
+/// A block with nothing on it that answers a press by itself.
+bool plainBlock(const GameObject& o) {
+    for (const auto& c : o.components()) {
+        const TypeInfo* t = c->typeInfo();
+        const std::string name = t ? t->name : "";
+        if (name != "Walkable" && name != "BoxCollider" && name != "MeshRenderer") return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QT_TYPE_INFO(Walkable)
 
 void Walkable::reflect(TypeBuilder<Walkable>& t) {
@@ -93,7 +133,18 @@ void Walkable::reflect(TypeBuilder<Walkable>& t) {
         .doc("How far a stair's walk point is lowered")
         .field(QT_FIELD(ladderOffset))
         .doc("Kept with the block; nothing reads it")
-        .property("walkPoint", [](const Walkable& w) { return w.GetWalkPoint(); });
+        .property("walkPoint", [](const Walkable& w) { return w.GetWalkPoint(); })
+        // A tap sends the heroine here; with no heroine it does nothing. A tap on a plain block
+        // she cannot reach only moves the tap marker.
+        .gesture(gesture::tap<Walkable>(
+            [](const Walkable& w) -> GameObject* {
+                return w.engine().findObjectOfType<PlayerController>() ? &w.gameObject() : nullptr;
+            },
+            [](const Walkable& w) { return w.GetWalkPoint(); },
+            [](const Walkable& w) {
+                const PlayerController* pc = w.engine().findObjectOfType<PlayerController>();
+                return pc && !withinReach(w, *pc) && plainBlock(w.gameObject());
+            }));
 }
 
 } // namespace qt

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/game_object.hpp"
+#include "platform/gesture.hpp"
 #include "platform/math.hpp"
 #include "platform/ref.hpp"
 #include "platform/reflect_decl.hpp"
@@ -141,6 +142,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<PropertyInfo> properties;
     std::vector<ActionInfo> actions;
+    /// How a player operates it, if at all (platform/gesture.hpp).
+    std::vector<GestureInfo> gestures;
     /// Components only: make a fresh instance with its defaults.
     std::function<std::unique_ptr<Component>()> create;
     /// Components only: the instance pointer that field and action functions expect.
@@ -430,6 +433,12 @@ template <class T> class TypeBuilder {
         return add(name, ArgKind::String, [fn](void* s, const ActionArg& a) {
             (static_cast<T*>(s)->*fn)(argAsString(a));
         });
+    }
+
+    /// A way a player operates it: `t.gesture(gesture::key("Left"))` (platform/gesture.hpp).
+    TypeBuilder& gesture(GestureInfo g) {
+        info_.gestures.push_back(std::move(g));
+        return *this;
     }
 
   private:

@@ -16,7 +16,10 @@ void Button::reflect(TypeBuilder<Button>& t) {
     t.field(QT_FIELD(interactable))
         .doc("Takes clicks; a greyed-out button does not")
         .field(QT_FIELD(onClick))
-        .doc("Actions called when it is clicked");
+        .doc("Actions called when it is clicked")
+        .gesture(gesture::button<Button>([](const Button& b) -> GameObject* {
+            return b.enabled && b.interactable ? &b.gameObject() : nullptr;
+        }));
 }
 
 void Button::onUiEvent(UiEvent e) {
