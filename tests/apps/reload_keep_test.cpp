@@ -1,19 +1,15 @@
 // A live reload keeps the play so far where the new file still has its objects: the heroine on
 // the block she reached, the pivots as they were turned (at whole quarter turns); what the file
 // no longer has is as the file says.
-#include "player/watcher.hpp"
+#include "support/watched_level.hpp"
 
-#include "content/registry.hpp"
-#include "content/scene_file.hpp"
 #include "navigation/player_controller.hpp"
 #include "navigation/player_position.hpp"
 #include "navigation/walkable.hpp"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <string>
 
 namespace qt::test {
 namespace {
@@ -36,30 +32,10 @@ std::string level(const std::string& farId, const std::string& extra = "") {
            extra + "]}";
 }
 
-class ReloadKeep : public ::testing::Test {
+class ReloadKeep : public WatchedLevelTest {
   protected:
-    void SetUp() override {
-        registerAllTypes();
-        dir = std::filesystem::temp_directory_path() / ("qt-keep-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        file = dir / "keep.scene.json";
-        write(level("B"));
-        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir / "data", 0});
-        engine->setBuildList({SceneEntry{"keep", file.string()}}, &loader);
-        std::string err;
-        ASSERT_TRUE(engine->loadSceneNow(0, err)) << err;
-        watcher.follow(*engine);
-    }
-    void TearDown() override {
-        engine.reset();
-        std::filesystem::remove_all(dir);
-    }
-    void write(const std::string& text) {
-        std::ofstream(file) << text;
-        static int tick = 0;
-        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() +
-                                                   std::chrono::seconds(++tick));
-    }
+    std::string sceneName() const override { return "keep"; }
+    std::string firstLevel() const override { return level("B"); }
     // Where the play had got to: the pivot part way back from a quarter turn, the heroine on B.
     void play() {
         engine->findById("Pivot")->transform().setLocalEulerAngles(Vec3(0, 87, 0));
@@ -68,18 +44,7 @@ class ReloadKeep : public ::testing::Test {
         pc->transform().setPosition(b.getComponent<Walkable>()->GetWalkPoint());
         pc->currentCube = Ref<Transform>(&b.transform());
     }
-    bool reloadWith(const std::string& text) {
-        write(text);
-        watcher.poll(*engine, now += 1);
-        return watcher.poll(*engine, now += 1);
-    }
     GameObject& object(const char* id) { return *engine->findById(id); }
-
-    std::filesystem::path dir, file;
-    ContentLoader loader;
-    std::unique_ptr<Engine> engine;
-    player::Watcher watcher;
-    double now = 0;
 };
 
 TEST_F(ReloadKeep, TheHeroinesBlockAndThePivotsTurnsStay) {

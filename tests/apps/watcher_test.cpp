@@ -1,16 +1,12 @@
 // Live reload: a changed level reloads in place with the camera kept; a broken one keeps the
 // previous level running and says why until the file is fixed.
-#include "player/watcher.hpp"
+#include "support/watched_level.hpp"
 
-#include "content/registry.hpp"
-#include "content/scene_file.hpp"
 #include "platform/camera.hpp"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <string>
 
 namespace qt::test {
 namespace {
@@ -23,47 +19,11 @@ std::string level(const std::string& boxPosition) {
            boxPosition + R"(}]})";
 }
 
-class WatcherTest : public ::testing::Test {
+class WatcherTest : public WatchedLevelTest {
   protected:
-    void SetUp() override {
-        registerAllTypes();
-        dir = std::filesystem::temp_directory_path() / ("qt-watch-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        file = dir / "live.scene.json";
-        write(level("[1, 2, 3]"));
-        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir / "data", 0});
-        engine->setBuildList({SceneEntry{"live", file.string()}}, &loader);
-        std::string err;
-        ASSERT_TRUE(engine->loadSceneNow(0, err)) << err;
-        watcher.follow(*engine);
-    }
-    void TearDown() override {
-        engine.reset();
-        std::filesystem::remove_all(dir);
-    }
-    /// Write the level with a new modification time (file times may be coarse); `size`: made
-    /// that long (sparse, past the text).
-    void write(const std::string& text, std::uintmax_t size = 0) {
-        std::ofstream(file) << text;
-        if (size) std::filesystem::resize_file(file, size);
-        static int tick = 0;
-        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() +
-                                                   std::chrono::seconds(++tick));
-    }
-    /// Two looks a poll interval apart: the change is seen, then taken once it has settled.
-    bool pollTwice() {
-        now += 1;
-        watcher.poll(*engine, now);
-        now += 1;
-        return watcher.poll(*engine, now);
-    }
+    std::string sceneName() const override { return "live"; }
+    std::string firstLevel() const override { return level("[1, 2, 3]"); }
     Vec3 box() { return engine->findById("Box")->transform().position(); }
-
-    std::filesystem::path dir, file;
-    ContentLoader loader;
-    std::unique_ptr<Engine> engine;
-    player::Watcher watcher;
-    double now = 0;
 };
 
 TEST_F(WatcherTest, ChangedFileReloadsInPlaceKeepingTheCamera) {

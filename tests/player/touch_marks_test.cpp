@@ -5,8 +5,8 @@
 #include "player/frame/draw_list.hpp"
 #include "player/frame/touch_marks.hpp"
 
-#include "content/registry.hpp"
-#include "content/scene_file.hpp"
+#include "support/source_scenes.hpp"
+
 #include "platform/camera.hpp"
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
@@ -15,35 +15,23 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <unistd.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace qt::player {
 namespace {
 
-namespace fs = std::filesystem;
-
-class TouchMarksTest : public ::testing::Test {
+class TouchMarksTest : public test::SourceScenesTest {
   protected:
-    void SetUp() override {
-        registerAllTypes();
-        dir = fs::temp_directory_path() / ("qt-marks-" + std::to_string(::getpid()));
-        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir / "data", 0});
-        const fs::path src(QT_SOURCE_DIR);
-        engine->setBuildList(
-            {SceneEntry{"routes", (src / "tests/scenes/navigation/routes.scene.json").string()},
-             SceneEntry{"level_2", (src / "content/scenes/level_2.scene.json").string()},
-             SceneEntry{"level_4", (src / "content/scenes/level_4.scene.json").string()}},
-            &loader);
+    std::vector<std::pair<std::string, std::string>> scenes() const override {
+        return {{"routes", "tests/scenes/navigation/routes.scene.json"},
+                {"level_2", "content/scenes/level_2.scene.json"},
+                {"level_4", "content/scenes/level_4.scene.json"}};
     }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(dir);
-    }
+    std::string folder() const override { return "qt-marks"; }
     void load(int index) {
-        std::string err;
-        ASSERT_TRUE(engine->loadSceneNow(index, err)) << err;
+        ASSERT_NO_FATAL_FAILURE(loadScene(index));
         marks.clear();
         steps(2, false);
     }
@@ -64,9 +52,6 @@ class TouchMarksTest : public ::testing::Test {
         steps(1, false, Vec2(p.x, p.y));
     }
 
-    fs::path dir;
-    ContentLoader loader;
-    std::unique_ptr<Engine> engine;
     TouchMarks marks;
 };
 

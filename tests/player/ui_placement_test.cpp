@@ -5,8 +5,8 @@
 // designed. Then the stack rule on its own.
 #include "player/ui_placement.hpp"
 
-#include "content/registry.hpp"
-#include "content/scene_file.hpp"
+#include "support/source_scenes.hpp"
+
 #include "platform/engine.hpp"
 #include "platform/transform.hpp"
 #include "platform/ui.hpp"
@@ -14,17 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace qt::player {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string show(Vec4 b) {
     return "[" + std::to_string(b.x) + ", " + std::to_string(b.y) + ", " + std::to_string(b.z) +
@@ -62,25 +58,16 @@ ScreenLayout layoutOf(const Window& win) {
     return layoutScreen(int(win.w * win.dpr), int(win.h * win.dpr), Vec2(1280, 720), needs);
 }
 
-class UiPlacementTest : public ::testing::Test {
+class UiPlacementTest : public test::SourceScenesTest {
   protected:
-    void SetUp() override {
-        registerAllTypes();
-        dir = fs::temp_directory_path() / ("qt-placement-" + std::to_string(::getpid()));
-        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir / "data", 0});
-        const fs::path scenes = fs::path(QT_SOURCE_DIR) / "content/scenes";
-        engine->setBuildList({SceneEntry{"menu", (scenes / "menu.scene.json").string()},
-                              SceneEntry{"level_1", (scenes / "level_1.scene.json").string()},
-                              SceneEntry{"level_4", (scenes / "level_4.scene.json").string()}},
-                             &loader);
+    std::vector<std::pair<std::string, std::string>> scenes() const override {
+        return {{"menu", "content/scenes/menu.scene.json"},
+                {"level_1", "content/scenes/level_1.scene.json"},
+                {"level_4", "content/scenes/level_4.scene.json"}};
     }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(dir);
-    }
+    std::string folder() const override { return "qt-placement"; }
     void load(int index) {
-        std::string err;
-        ASSERT_TRUE(engine->loadSceneNow(index, err)) << err;
+        ASSERT_NO_FATAL_FAILURE(loadScene(index));
         list.forget();
         engine->step(1.0f / 60);
     }
@@ -160,9 +147,6 @@ class UiPlacementTest : public ::testing::Test {
         return found;
     }
 
-    fs::path dir;
-    ContentLoader loader;
-    std::unique_ptr<Engine> engine;
     UiList list;
     UiPlacement placement;
 };
