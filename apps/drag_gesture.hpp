@@ -35,14 +35,43 @@ struct GestureFault {
     std::string message;
 };
 
-/// A sweep of `degrees` (positive: counter-clockwise on the screen) about the screen point of
-/// `pivot`, which a rotator (rotar, siderotate) or the level's GameManager turns; it starts on
-/// empty screen, where the press taps nothing.
+/// Where a turn about a pivot starts: the pivot's screen point, and the press on empty screen
+/// round it at `angle` degrees.
+struct TurnStart {
+    Vec2 centre{0, 0}, press{0, 0};
+    float angle = 0;
+};
+
+/// Where a turn about `pivot`, which a rotator (rotar, siderotate) or the level's GameManager
+/// turns, starts: on empty screen, where the press taps nothing.
+std::variant<TurnStart, GestureFault> turnStart(Engine& e, GameObject& pivot);
+/// A sweep of `degrees` (positive: counter-clockwise on the screen) from `from`.
+std::variant<Gesture, GestureFault> turnGesture(const TurnStart& from, float degrees);
+/// Both: the sweep of `degrees` about `pivot`.
 std::variant<Gesture, GestureFault> turnGesture(Engine& e, GameObject& pivot, float degrees);
 
-/// A press on `handle` (an object with a slider handle: MOVELEFTRIGHT, MOVEUPDOWN, MoveUpDownLots,
-/// moveOnXaxis) and a pointer travel that moves it `amount` world units along its axis (positive:
-/// towards its max), through the handle's gain; a locked handle (gain 0) gets the travel of gain 1.
+/// Where a slide of a handle presses, and what drives it.
+struct SlideStart {
+    Vec2 press{0, 0};
+    bool vertical = false; // driven by the pointer's vertical travel
+    float gain = 1;        // the handle's invert factor (0: locked)
+    std::string name;      // the handle, for messages
+};
+
+/// The press on `handle` (an object with a slider handle: MOVELEFTRIGHT, MOVEUPDOWN,
+/// MoveUpDownLots, moveOnXaxis) and its drive.
+std::variant<SlideStart, GestureFault> slideStart(Engine& e, GameObject& handle);
+/// A pointer travel from `from` that moves the handle `amount` world units along its axis
+/// (positive: towards its max), through the handle's gain; a locked handle (gain 0) gets the
+/// travel of gain 1.
+std::variant<Gesture, GestureFault> slideGesture(const SlideStart& from, float amount);
+/// Both: the slide of `handle` by `amount`.
 std::variant<Gesture, GestureFault> slideGesture(Engine& e, GameObject& handle, float amount);
+
+class ScriptHost;
+/// Make `g` on the host: press, one frame; each move, one frame; release, one frame.
+void play(ScriptHost& host, const Gesture& g);
+/// A tap at `at`: press, one frame; release, one frame.
+void playTap(ScriptHost& host, Vec2 at);
 
 } // namespace qt::runner

@@ -95,10 +95,7 @@ class Session {
             in.setPointerHeld(false);
             break;
         case K::Tap:
-            in.setPointer(aim(c.target), true);
-            host_.frames(1);
-            host_.engine().input().setPointerHeld(false);
-            host_.frames(1);
+            playTap(host_, aim(c.target));
             break;
         case K::Turn:
         case K::Slide:
@@ -207,15 +204,7 @@ class Session {
         const auto made = c.kind == Command::Kind::Turn ? turnGesture(host_.engine(), o, c.amount)
                                                         : slideGesture(host_.engine(), o, c.amount);
         if (const auto* fault = std::get_if<GestureFault>(&made)) throw RunFault{fault->message};
-        const Gesture& g = std::get<Gesture>(made);
-        host_.engine().input().setPointer(g.press, true);
-        host_.frames(1);
-        for (const Vec2 p : g.moves) {
-            host_.engine().input().setPointerPosition(p);
-            host_.frames(1);
-        }
-        host_.engine().input().setPointerHeld(false);
-        host_.frames(1);
+        play(host_, std::get<Gesture>(made));
     }
 
     void call(const Command& c) {

@@ -5,6 +5,8 @@
 #include "solve_actions.hpp"
 
 #include "drag_gesture.hpp"
+#include "subjects.hpp"
+#include "tap_aim.hpp"
 
 #include "platform/camera.hpp"
 #include "platform/pointer.hpp"
@@ -79,8 +81,19 @@ Action lineAction(std::string label, std::string line) {
             }};
 }
 
+/// An action that makes `gesture` (worked out at the state it is listed for) and prints as
+/// `line`, which makes the same gesture when replayed.
+Action gestureAction(std::string label, std::string line, runner::Gesture gesture) {
+    return {std::move(label), [line = std::move(line), g = std::move(gesture)](World& world) {
+                runner::play(world, g);
+                return line;
+            }};
+}
+
 void addTaps(World& w, std::vector<Action>& out) {
     Engine& e = w.engine();
+    Camera* cam = e.mainCamera();
+    if (!cam) return;
     for (const Declared& d : declared(e, GestureKind::Tap)) {
         GameObject* o = d.gesture->target(d.self);
         if (!o || o->id.empty()) continue;
@@ -92,7 +105,17 @@ void addTaps(World& w, std::vector<Action>& out) {
             const auto hit = screenHit(e, *at);
             if (hit && &hit->collider->gameObject() == o) continue;
         }
-        out.push_back(lineAction("tap @" + o->id, "tap @" + o->id + "\n"));
+        // Aimed here, once, as `tap @id` aims it: each try of the state taps where it lands.
+        GameObject* named = runner::findObject(e, o->id); // what the line names
+        if (!named) {
+            out.push_back(lineAction("tap @" + o->id, "tap @" + o->id + "\n"));
+            continue;
+        }
+        const Vec2 aim = runner::tapAim(e, *cam, *named);
+        out.push_back({"tap @" + o->id, [line = "tap @" + o->id + "\n", aim](World& world) {
+                           runner::playTap(world, aim);
+                           return line;
+                       }});
     }
 }
 
@@ -103,12 +126,19 @@ void addTurns(World& w, std::vector<Action>& out) {
     for (const Declared& d : declared(e, GestureKind::Turn)) {
         GameObject* pivot = d.gesture->target(d.self);
         if (!pivot || pivot->id.empty()) continue;
-        // The same gesture the line will make: where it cannot be made, it is not offered.
-        if (std::holds_alternative<runner::GestureFault>(runner::turnGesture(e, *pivot, 90)))
-            continue;
-        for (float sweep : d.gesture->sweeps)
-            out.push_back(lineAction("drag @" + pivot->id + (sweep > 0 ? " +" : " ") + fmt(sweep),
-                                     "turn @" + pivot->id + " " + fmt(sweep) + "\n"));
+        // Where it cannot be made, it is not offered; where it can, it starts there each sweep.
+        GameObject* named = runner::findObject(e, pivot->id); // what the line names
+        if (!named) continue;
+        const auto from = runner::turnStart(e, *named);
+        if (std::holds_alternative<runner::GestureFault>(from)) continue;
+        for (float sweep : d.gesture->sweeps) {
+            auto g = runner::turnGesture(std::get<runner::TurnStart>(from), sweep);
+            if (std::holds_alternative<runner::GestureFault>(g)) continue;
+            out.push_back(
+                gestureAction("drag @" + pivot->id + (sweep > 0 ? " +" : " ") + fmt(sweep),
+                              "turn @" + pivot->id + " " + fmt(sweep) + "\n",
+                              std::get<runner::Gesture>(std::move(g))));
+        }
     }
 }
 
@@ -123,16 +153,30 @@ void addKeys(World& w, std::vector<Action>& out) {
 
 /// Slide a handle the whole of its range each way: from anywhere in it, that reaches the limit.
 void addSlides(World& w, std::vector<Action>& out) {
-    for (const Declared& d : declared(w.engine(), GestureKind::Slide)) {
+    Engine& e = w.engine();
+    for (const Declared& d : declared(e, GestureKind::Slide)) {
         GameObject* o = d.gesture->target(d.self);
         if (!o || o->id.empty()) continue;
         const SlideAxis axis = d.gesture->slide(d.self);
         const float range = std::fabs(axis.max - axis.min);
         if (range == 0) continue;
-        for (float sign : {1.0f, -1.0f})
-            out.push_back(
-                lineAction("slide @" + o->id + (sign > 0 ? " up" : " down"),
-                           "slide @" + o->id + " " + floatJson(sign * range).dump() + "\n"));
+        // Pressed where `slide @id` presses, aimed once for both ways.
+        GameObject* named = runner::findObject(e, o->id); // what the line names
+        const auto from = named ? runner::slideStart(e, *named)
+                                : std::variant<runner::SlideStart, runner::GestureFault>(
+                                      runner::GestureFault{"unknown object @" + o->id});
+        for (float sign : {1.0f, -1.0f}) {
+            const std::string label = "slide @" + o->id + (sign > 0 ? " up" : " down");
+            std::string line = "slide @" + o->id + " " + floatJson(sign * range).dump() + "\n";
+            auto g = std::holds_alternative<runner::SlideStart>(from)
+                         ? runner::slideGesture(std::get<runner::SlideStart>(from), sign * range)
+                         : std::get<runner::GestureFault>(from);
+            // A slide that cannot be made is still tried: its line says why it failed.
+            if (auto* made = std::get_if<runner::Gesture>(&g))
+                out.push_back(gestureAction(label, std::move(line), std::move(*made)));
+            else
+                out.push_back(lineAction(label, std::move(line)));
+        }
     }
 }
 
