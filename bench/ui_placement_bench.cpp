@@ -2,13 +2,16 @@
 // floor of side × side blocks with a small menu panel: its cost stays the same from one block to
 // 10,000; and the same with every text measured by its lines, as the player does. Beside it the
 // walk the placement did before (every root's tree, a dynamic_cast per component, to find its
-// panels) on the same scenes.
+// panels) on the same scenes. And the frame whose components changed somewhere in the scene (a
+// block collapsed, a sound source added): the UI's objects found again from the engine's
+// per-type index, beside the walk of every object that found them before.
 #include "bench_support.hpp"
 
 #include "player/frame/ui_list.hpp"
 #include "player/text/text_layout.hpp"
 #include "player/ui_placement.hpp"
 
+#include "platform/audio.hpp"
 #include "platform/game_object.hpp"
 #include "platform/transform.hpp"
 #include "platform/ui.hpp"
@@ -119,5 +122,62 @@ void BM_UiFrameRootWalk(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UiFrameRootWalk)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A frame on which some component came or went: the list finds the UI's objects again.
+void BM_UiRelayout(benchmark::State& state) {
+    qt::Engine& e = floorWithMenu(int(state.range(0)));
+    qt::player::UiList list;
+    for (auto _ : state) {
+        list.forget();
+        benchmark::DoNotOptimize(list.collect(e).data());
+    }
+    state.counters["objects"] = double(e.roots().size());
+}
+BENCHMARK(BM_UiRelayout)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same as the list found them before: every object of the tree, depth first, a dynamic_cast
+// per component.
+void BM_UiRelayoutTreeWalk(benchmark::State& state) {
+    qt::Engine& e = floorWithMenu(int(state.range(0)));
+    std::vector<qt::GameObject*> found;
+    std::vector<const qt::Transform*> stack;
+    for (auto _ : state) {
+        found.clear();
+        for (auto r = e.roots().rbegin(); r != e.roots().rend(); ++r) stack.push_back(*r);
+        while (!stack.empty()) {
+            const qt::Transform* t = stack.back();
+            stack.pop_back();
+            qt::GameObject& o = t->gameObject();
+            for (const auto& c : o.components())
+                if (dynamic_cast<const qt::UiElement*>(c.get())) {
+                    found.push_back(&o);
+                    break;
+                }
+            const auto& ch = t->children();
+            for (auto i = ch.rbegin(); i != ch.rend(); ++i) stack.push_back(*i);
+        }
+        benchmark::DoNotOptimize(found.data());
+    }
+}
+BENCHMARK(BM_UiRelayoutTreeWalk)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A frame on which a component came elsewhere in the scene (a sound's source added to a block, as
+// the audio manager adds its sources): the list finds the UI's objects again, looking first where
+// they stood. Registered last, and for a fixed number of frames: the components it adds stay on
+// the floor's first block, and each one added spawns the block's others again.
+void BM_UiRelayoutOnChange(benchmark::State& state) {
+    qt::Engine& e = floorWithMenu(int(state.range(0)));
+    qt::GameObject& block = e.roots().front()->gameObject();
+    qt::player::UiList list;
+    list.collect(e);
+    for (auto _ : state) {
+        state.PauseTiming();
+        block.addComponent<qt::AudioSource>();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(list.collect(e).data());
+    }
+    state.counters["layouts"] = double(list.layouts());
+}
+BENCHMARK(BM_UiRelayoutOnChange)->Arg(1)->Arg(100)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,17 +1,19 @@
 // The UI the player draws and hands the pointer to, in scene order, without walking every object
-// each frame: the objects that carry UI elements are found by one walk of the tree when the
-// scene's components change, and a frame looks only at them. Nothing allocates once the lists
+// each frame: the objects that carry UI elements are found from the engine's per-type index when
+// the scene's components change, and a frame looks only at them. Nothing allocates once the lists
 // have their size.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace qt {
 class Engine;
 class GameObject;
+class Transform;
 class UiElement;
 } // namespace qt
 
@@ -29,16 +31,20 @@ class UiList {
     /// Forget the objects found (a new scene or a new engine, which may match the last one's
     /// counts and addresses).
     void forget() {
-        candidates_.clear(), componentChanges_ = ~std::uint64_t(0), rootsData_ = nullptr;
+        candidates_.clear(), lastIndex_.clear();
+        componentChanges_ = ~std::uint64_t(0), rootsData_ = nullptr;
     }
-    /// Walks of the whole tree so far (for tests).
+    /// Times the UI's objects were found again so far (for tests).
     std::uint64_t layouts() const { return layouts_; }
 
   private:
     void layout(Engine& e);
 
     std::vector<GameObject*> candidates_; // every object with a UI element, in scene order
-    std::vector<Entry> entries_;          // one per candidate; the first `shown` are this frame's
+    // Where each of them and their ancestors stood among their siblings when last found: where
+    // the next search looks first.
+    std::unordered_map<const Transform*, int> lastIndex_;
+    std::vector<Entry> entries_; // one per candidate; the first `shown` are this frame's
     std::uint64_t componentChanges_ = ~std::uint64_t(0);
     const void* rootsData_ = nullptr;
     std::size_t rootsSize_ = 0;
