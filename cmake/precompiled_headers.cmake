@@ -22,8 +22,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
 endif()
 
 set(QT_PCH_STD
-    <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <functional> <map> <memory>
-    <optional> <set> <string> <string_view> <unordered_map> <utility> <variant> <vector>
+    <algorithm> <array> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional> <map>
+    <memory> <optional> <set> <sstream> <string> <string_view> <unordered_map> <utility> <variant>
+    <vector>
     <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
 
 # The layers below content, and the player's headless parts.
@@ -44,8 +45,7 @@ foreach(target quarterturn_runner quarterturn quarterturn-player quarterturn_web
 endforeach()
 
 if(TARGET qt_tests)
-  target_precompile_headers(qt_tests PRIVATE ${QT_PCH_STD} <nlohmann/json.hpp> <gtest/gtest.h>
-                            <gmock/gmock.h>)
+  target_precompile_headers(qt_tests PRIVATE ${QT_PCH_STD} <nlohmann/json.hpp> <gtest/gtest.h>)
 endif()
 if(TARGET qt_bench)
   target_precompile_headers(qt_bench PRIVATE ${QT_PCH_STD} <nlohmann/json.hpp>
