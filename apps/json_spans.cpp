@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
+#include <utility>
 
 namespace qt::runner {
 
@@ -34,7 +35,7 @@ class Scanner {
                     skip();
                     expect(':');
                     JsonSpan v = value();
-                    s.members.emplace_back(std::move(key.text), std::move(v));
+                    s.members.push_back({std::move(key.text), std::move(v)});
                     skip();
                     if (peek() == ',') {
                         ++at_;

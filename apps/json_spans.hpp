@@ -5,20 +5,26 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace qt::runner {
 
 struct JsonSpan {
+    struct Member;
     enum class Kind { Object, Array, String, Other } kind = Kind::Other;
     std::size_t begin = 0, end = 0; // [begin, end): the value's text, brackets and quotes included
     std::string text;               // a string's value, escapes decoded
-    std::vector<std::pair<std::string, JsonSpan>> members; // an object's, in text order
-    std::vector<JsonSpan> items;                           // an array's
+    std::vector<Member> members;    // an object's, in text order
+    std::vector<JsonSpan> items;    // an array's
 
     /// The member `key` of an object, or nullptr.
     const JsonSpan* member(const std::string& key) const;
+};
+
+// Not a std::pair: a pair of a type still being defined does not compile with clang.
+struct JsonSpan::Member {
+    std::string key;
+    JsonSpan value;
 };
 
 /// The spans of `text`. Precondition: `text` is one well-formed JSON value (it has been parsed);
