@@ -60,10 +60,9 @@ TEST(GameCoverage, EveryGameTypeIsUsedInAListedScene) {
         for (const Json& o : scene.at("objects")) typesIn(o, used);
     }
     const std::set<std::string> tools = {"DebugScript", "LevelGenerator"};
-    // Not in a level of the game yet: the drag handed from one rotator to another when two parts
-    // meet, the side rotator and the first-run switch. Each is a known gap, named here so that
-    // a type added later and left out of every level still fails.
-    const std::set<std::string> notYet = {"SceneSwap"};
+    // Types the game does not show yet, each a known gap named here so that a type added later
+    // and left out of every level still fails. None is left: every game type is in use.
+    const std::set<std::string> notYet = {};
     std::string unused;
     for (const std::string& name : TypeRegistry::global().names()) {
         const TypeInfo& t = *TypeRegistry::global().find(name);
