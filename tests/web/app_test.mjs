@@ -1,7 +1,7 @@
 // The web game as an installable app, in headless Chromium: the manifest the browser parses and
 // the icons it names; the bytes and the time to the first frame on a slow link (CDP network
 // throttling) and for the whole game; "Tap to start" before the first sound; a level opened
-// before its content arrived waits behind a progress bar; offline play after one visit (the
+// before its content arrived (a first start's level 1) waits behind a progress bar; offline play after one visit (the
 // network really cut: the test's proxy to the server stops answering); a rebuilt site taken from
 // the second start after it, never half of one build and half of another, and a worker that
 // finds the page of another build keeps nothing.
@@ -13,7 +13,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
   base, check, finish, launch, nextFrames, openPage, out, pause, playLevel1, portrait,
-  portraitCentre, setup, shot, startGame, tap, waitFor, waitScene,
+  portraitCentre, setup, shot, skipToMenu, startGame, waitFor, waitScene,
 } from './harness.mjs';
 
 await setup(import.meta.url);
@@ -181,15 +181,13 @@ await check('a level opened before its content arrived waits behind a progress b
         });
       },
     });
+    // A first start: the tap on the logo leads straight into level 1, which is on its way.
     await page.goto(front, { waitUntil: 'load' });
     await startGame(page);
-    await page.touchscreen.tap(portraitCentre(page).x, portraitCentre(page).y);
-    await waitScene(page, 'menu', 10000);
     await pause(300);
-    await tap(page, 'NewButton');
-    await pause(1000);
-    const waiting = await page.$eval('#levelwait', (e) => !e.classList.contains('hidden') && e.textContent.trim());
-    if (!waiting) throw new Error('no progress shown while the level is on its way');
+    await page.touchscreen.tap(portraitCentre(page).x, portraitCentre(page).y);
+    await waitFor('the progress shown while the level is on its way', () =>
+      page.$eval('#levelwait', (e) => !e.classList.contains('hidden') && !!e.textContent.trim()), 10000);
     if (page.qtLog.scenes.includes('level_1')) throw new Error('level 1 opened without its content');
     await shot(page, 'app-level-wait');
     await waitFor('the held request', () => !!page.qtHeld, 5000);
@@ -222,10 +220,8 @@ await check('offline: one visit, the network cut, a reload, and level 1 finished
     const frameMs = await firstFrame(page);
     console.log(`  offline repeat visit: "Tap to start" at ${Math.round(readyMs)} ms, the first frame at ${Math.round(frameMs)} ms`);
     await waitScene(page, 'boot');
-    await pause(300);
-    await page.touchscreen.tap(portraitCentre(page).x, portraitCentre(page).y);
-    await waitScene(page, 'menu', 10000);
-    await pause(300);
+    // The first visit may have run its logo to the end into level 1 (and saved there) or not.
+    await skipToMenu(page);
     await playLevel1(page, 'offline');
     console.log(`  goal: offline, ${Math.round(readyMs)} ms to a game ready behind "Tap to start", against ${goals.offlineMs} ms`);
     await context.close();

@@ -1,13 +1,14 @@
-// The web player in a real headless Chromium, emulating a phone with touch: boot, a tap to skip
-// the logo, the menu, New game, levels 1 and 2 played to their end with taps and drags (followed
-// through the page's console lines), chapter 2's card and first level by touch, progress kept
-// across a reload and a browser restart, both orientations, and the clear screens for missing
-// WebGL2, missing content and missing storage.
+// The web player in a real headless Chromium, emulating a phone with touch: a first start, which
+// goes from the logo straight into level 1, and the next start, which goes to the menu; boot, a
+// tap to skip the logo, the menu, New game, levels 1 and 2 played to their end with taps and drags
+// (followed through the page's console lines), chapter 2's card and first level by touch,
+// progress kept across a reload and a browser restart, both orientations, and the clear screens
+// for missing WebGL2, missing content and missing storage.
 // Usage: node browser_test.mjs SITE_DIR OUT_DIR   (prints "browser: N passed, M failed")
 import {
-  base, bootToMenu, check, checkScreen, checkTargets, finish, landscape, launch, layoutOf, locate,
-  nextFrames, openPage, pause, playLevel1, playLevel4, portrait, portraitCentre, settings, setup, shot, startGame,
-  tap, waitFor, waitScene,
+  base, bootToMenu, check, checkFraming, checkScreen, checkTargets, finish, firstStart, landscape, launch,
+  layoutOf, locate, nextFrames, openPage, pause, playLevel1, playLevel4, portrait, settings, setup, shot,
+  skipLogo, startGame, tap, waitFor, waitScene, waitUncovered,
 } from './harness.mjs';
 
 await setup(import.meta.url);
@@ -65,7 +66,30 @@ async function walkMenu(viewport, name, insets = [0, 0, 0, 0]) {
 let browser = await launch();
 let kept = null; // the portrait page whose progress the later checks read back
 
-await check('portrait: boot, tap to skip, menu, New game, levels 1 and 2 played by touch to their end', async () => {
+for (const [viewport, name] of [[portrait, 'portrait'], [landscape, 'landscape']]) {
+  await check(`${name}: a first start goes from the logo into level 1, the next start (its save kept) to the menu`, async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await openPage(context, viewport);
+      await firstStart(page);
+      await shot(page, `${name}-first-start`);
+      await checkFraming(page);
+      await checkTargets(page, `level 1 on a first start (${name})`);
+      page.qtLog.scenes.length = 0;
+      await page.reload({ waitUntil: 'load' });
+      await startGame(page);
+      const next = await skipLogo(page);
+      if (next !== 'menu') throw new Error(`the next start led to ${next}, not the menu`);
+      await waitUncovered(page);
+      await shot(page, `${name}-next-start`);
+      if (page.qtLog.errors.length) throw new Error(`console errors: ${page.qtLog.errors.join(' | ')}`);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+await check('portrait: boot, tap to skip, level 1 to the menu, New game, levels 1 and 2 played by touch to their end', async () => {
   const page = await openPage(browser, portrait);
   await bootToMenu(page);
   const first = await page.evaluate(() => Module.qtFirstFrameMs);
@@ -107,9 +131,8 @@ await check('progress kept across a reload: Continue goes to the saved level', a
   kept.qtLog.scenes.length = 0;
   await kept.reload({ waitUntil: 'load' });
   await startGame(kept);
-  await pause(300);
-  await kept.touchscreen.tap(portraitCentre(kept).x, portraitCentre(kept).y);
-  await waitScene(kept, 'menu', 10000);
+  const next = await skipLogo(kept);
+  if (next !== 'menu') throw new Error(`a start with a save kept led to ${next}, not the menu`);
   const s = await settings(kept);
   if (s.Save !== 4) throw new Error(`settings after the reload: ${JSON.stringify(s)}`);
   await pause(300);

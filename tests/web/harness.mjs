@@ -1,8 +1,8 @@
 // What every browser test of the web player shares: the site served by web/serve.mjs on a free
 // port, a headless Chromium emulating a phone with touch, pages that record their console, waits
 // on the game's scene lines, the page's layout export, taps on objects by id, screenshots that must
-// show something, and levels 1 and 2 played by touch. A test file calls `setup` first, then
-// `check` per case, then `finish`.
+// show something, a first start and the way from it to the menu, and levels 1 and 2 played by
+// touch. A test file calls `setup` first, then `check` per case, then `finish`.
 // Usage of a test file: node NAME_test.mjs SITE_DIR OUT_DIR   (prints "NAME: N passed, M failed")
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -220,13 +220,41 @@ export async function startGame(page) {
   await waitScene(page, 'boot');
 }
 
+// The boot scene's logo cut short by a tap; it leads where a player's start leads: into level 1
+// on a first start (nothing saved), to the menu once a save is kept. Resolves to that scene's name.
+export async function skipLogo(page, ms = 20000) {
+  await pause(300);
+  await page.touchscreen.tap(portraitCentre(page).x, portraitCentre(page).y);
+  const after = () => page.qtLog.scenes.slice(page.qtLog.scenes.lastIndexOf('boot') + 1)[0];
+  await waitFor(`the scene after the logo (scenes so far: ${page.qtLog.scenes.join(', ')})`, () => !!after(), ms);
+  return after();
+}
+/// From a level to the main menu as a player goes there: the pause button, then "Main menu".
+export async function levelToMenu(page) {
+  await waitUncovered(page);
+  await tap(page, 'PauseButton');
+  await tap(page, 'MenuButton');
+  await waitScene(page, 'menu', 10000);
+}
+/// Past the logo to the menu, by way of level 1's pause menu on a first start.
+export async function skipToMenu(page) {
+  if ((await skipLogo(page)) !== 'menu') await levelToMenu(page);
+  await pause(300);
+}
 export async function bootToMenu(page, query = '') {
   await page.goto(base + query, { waitUntil: 'load' });
   await startGame(page);
-  await pause(300);
-  await page.touchscreen.tap(portraitCentre(page).x, portraitCentre(page).y);
-  await waitScene(page, 'menu', 10000);
-  await pause(300);
+  await skipToMenu(page);
+}
+/// A first start (a fresh profile): past the logo straight into level 1, its save point stored
+/// and its fade over.
+export async function firstStart(page, query = '') {
+  await page.goto(base + query, { waitUntil: 'load' });
+  await startGame(page);
+  const scene = await skipLogo(page);
+  if (scene !== 'level_1') throw new Error(`a first start led to ${scene}, not level 1`);
+  await waitFor('the save point where level 1 starts', async () => (await settings(page)).Save === 2, 5000);
+  await waitUncovered(page);
 }
 /// Until no card or fade covers the scene (a fade runs on the game's clock, which a slow
 /// renderer's frames stretch past any fixed wait).

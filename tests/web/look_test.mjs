@@ -4,7 +4,8 @@
 // the lowest level's canvas capped at 1.5 device pixels a CSS pixel and the others at 2.
 // Usage: node look_test.mjs SITE_DIR OUT_DIR   (prints "look: N passed, M failed")
 import {
-  bootToMenu, check, finish, launch, openPage, pause, portrait, setup, shot, tap, waitFor, waitScene,
+  bootToMenu, check, finish, firstStart, launch, openPage, pause, portrait, setup, shot, tap, waitFor,
+  waitScene,
 } from './harness.mjs';
 
 await setup(import.meta.url);
@@ -52,9 +53,7 @@ await check('a page at rest draws no frames while its logic runs on (level 1, it
   // Every bundled screen has an ornament that keeps turning (the menu's island, each level's
   // beacon, whose spin a pause does not stop): drawn every frame, as it should be. Without it, a
   // level waits for the player.
-  await bootToMenu(page);
-  await tap(page, 'NewButton');
-  await waitScene(page, 'level_1', 10000);
+  await firstStart(page); // level 1, straight from the logo
   await pause(500);
   const spinning = await counts(page);
   await pause(1000);
@@ -71,9 +70,7 @@ await check('a page at rest draws no frames while its logic runs on (level 1, it
 }));
 
 await check('a WebGL context lost and restored mid-level shows the level again', () => withPage(async (page) => {
-  await bootToMenu(page);
-  await tap(page, 'NewButton');
-  await waitScene(page, 'level_1', 10000);
+  await firstStart(page); // level 1, straight from the logo
   await pause(500);
   await page.evaluate(() => {
     window.qtLoseContext = document.getElementById('canvas').getContext('webgl2')

@@ -1,7 +1,7 @@
 // Two tabs of one browser on one game: their progress merges as two processes on one data folder
-// merge. Tab B is opened first; tab A plays chapter 1 to its end (stored: Save and levelReached);
-// then B starts a new game, whose first save point (where level 1 starts) writes Save. The
-// stored settings keep A's levelReached (B's
+// merge. Tab B is opened first (a first start, by way of level 1 to the menu); tab A plays
+// chapter 1 to its end (stored: Save and levelReached); then B starts a new game, whose first
+// save point (where level 1 starts) writes Save. The stored settings keep A's levelReached (B's
 // whole file used to replace A's), and B itself takes it in.
 // Usage: node tabs_test.mjs SITE_DIR OUT_DIR   (prints "tabs: N passed, M failed")
 import {

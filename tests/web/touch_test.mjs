@@ -3,8 +3,8 @@
 // held on the level the turntable shows its ring, gone once the finger lifts.
 // Usage: node touch_test.mjs SITE_DIR OUT_DIR   (prints "touch: N passed, M failed")
 import {
-  bootToMenu, check, finish, launch, layoutOf, nextFrames, openPage, portrait, screenPoint, setup,
-  settings, shot, tap, turnDrag, waitFor, waitScene,
+  bootToMenu, check, finish, firstStart, launch, layoutOf, nextFrames, openPage, portrait, screenPoint,
+  setup, shot, tap, turnDrag, waitFor, waitScene,
 } from './harness.mjs';
 
 await setup(import.meta.url);
@@ -28,11 +28,7 @@ await check('a tap where no way leads shows the "no" marker, one she can walk to
   const context = await browser.createBrowserContext();
   try {
     const page = await openPage(context, portrait);
-    await bootToMenu(page);
-    await tap(page, 'NewButton');
-    await waitScene(page, 'level_1', 10000);
-    await waitFor('the save point where level 1 starts', async () => (await settings(page)).Save === 2, 5000);
-    await waitFor('the fade into the level to end', async () => !(await layoutOf(page)).covered, 10000);
+    await firstStart(page); // level 1, straight from the logo
     // The beacon stands beyond the sunken bridge: no way yet.
     const far = await markerAfter(page, 'G', 'touch-no-way');
     if (!far.no) throw new Error('the marker on the unreachable beacon is not in its "no" form');
