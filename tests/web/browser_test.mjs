@@ -101,31 +101,6 @@ await check('portrait: boot, tap to skip, level 1 to the menu, New game, levels 
   kept = page;
 });
 
-await check('portrait: chapter 2 from the chapter select, its card, and its first level by touch', async () => {
-  const context = await browser.createBrowserContext();
-  const page = await openPage(context, portrait);
-  await bootToMenu(page);
-  await tap(page, 'ChaptersButton');
-  await nextFrames(page);
-  await tap(page, 'Ch2');
-  await waitScene(page, 'chapter_2', 10000);
-  await nextFrames(page);
-  await shot(page, 'portrait-chapter_2');
-  // Continue shows a moment into the card (it does nothing before): tap it until it takes.
-  await waitFor('Continue on the card to load level 4', async () => {
-    if (page.qtLog.scenes.includes('level_4')) return true;
-    await tap(page, 'ContinueButton');
-    await pause(250);
-    return page.qtLog.scenes.includes('level_4');
-  }, 30000);
-  await waitFor('the save point where level 4 starts', async () => (await settings(page)).Save === 6, 5000);
-  await pause(500);
-  await shot(page, 'portrait-level_4');
-  await playLevel4(page);
-  await shot(page, 'portrait-level_5');
-  await context.close();
-});
-
 await check('progress kept across a reload: Continue goes to the saved level', async () => {
   if (!kept) throw new Error('no played page');
   kept.qtLog.scenes.length = 0;
@@ -149,6 +124,32 @@ await check('progress kept across a browser restart', async () => {
   await startGame(page);
   await waitFor('the stored settings', async () => (await settings(page)).Save === 4, 5000);
   await page.close();
+});
+
+// After the kept page has gone: two games drawing at once share one software renderer.
+await check('portrait: chapter 2 from the chapter select, its card, and its first level by touch', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, portrait);
+  await bootToMenu(page);
+  await tap(page, 'ChaptersButton');
+  await nextFrames(page);
+  await tap(page, 'Ch2');
+  await waitScene(page, 'chapter_2', 10000);
+  await nextFrames(page);
+  await shot(page, 'portrait-chapter_2');
+  // Continue shows a moment into the card (it does nothing before): tap it until it takes.
+  await waitFor('Continue on the card to load level 4', async () => {
+    if (page.qtLog.scenes.includes('level_4')) return true;
+    await tap(page, 'ContinueButton');
+    await pause(250);
+    return page.qtLog.scenes.includes('level_4');
+  }, 30000);
+  await waitFor('the save point where level 4 starts', async () => (await settings(page)).Save === 6, 5000);
+  await pause(500);
+  await shot(page, 'portrait-level_4');
+  await playLevel4(page);
+  await shot(page, 'portrait-level_5');
+  await context.close();
 });
 
 await check('landscape: the same play from a fresh profile', async () => {

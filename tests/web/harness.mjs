@@ -215,7 +215,10 @@ export async function startGame(page) {
   const from = page.qtLog.scenes.length;
   const booted = () => page.qtLog.scenes.slice(from).includes('boot') || page.qtLog.scenes.at(-1) === 'boot';
   await waitFor('the game or its "Tap to start"', async () => booted() ||
-    await page.evaluate(() => !!(window.qtPage && window.qtPage.waitingForTap)), 30000);
+    await page.evaluate(() => !!(window.qtPage && window.qtPage.waitingForTap)), 30000).catch(async (e) => {
+    const screen = await page.$eval('#screen', (x) => x.textContent.replace(/\s+/g, ' ').trim()).catch(() => '?');
+    throw new Error(`${e.message}; the screen says "${screen}"; console: ${page.qtLog.lines.slice(-8).join(' | ')}`);
+  });
   if (!booted()) await page.touchscreen.tap(portraitCentre(page).x, portraitCentre(page).y);
   await waitScene(page, 'boot');
 }
