@@ -4,14 +4,12 @@
 #include "check_scenes.hpp"
 
 #include "content/game_file.hpp"
-#include "content/registry.hpp"
 
 #include <ostream>
 
 namespace qt::check {
 
 int check(const Options& o, std::ostream& out, std::ostream& err) {
-    registerAllTypes();
     GameFile game;
     try {
         game = loadContent(o.content);

@@ -28,8 +28,8 @@ void runRules(const Engine& engine, const std::filesystem::path& sounds,
     checkHeroine(engine, out);
 }
 
-void checkScene(const GameFile& game, int index, const std::filesystem::path& data,
-                std::vector<Finding>& all) {
+void checkScene(const GameFile& game, const TypeRegistry& types, int index,
+                const std::filesystem::path& data, std::vector<Finding>& all) {
     const SceneEntry& entry = game.scenes[std::size_t(index)];
     std::string text;
     if (game.sceneText && !game.sceneText->taken)
@@ -40,6 +40,7 @@ void checkScene(const GameFile& game, int index, const std::filesystem::path& da
     Findings out(lines);
     EngineConfig cfg;
     cfg.dataDir = data;
+    cfg.types = types;
     Engine engine(cfg);
     ContentLoader loader;
     // The game's own text of a scene file stays for the run that follows: this load takes a copy.
@@ -87,11 +88,11 @@ std::filesystem::path soundsOf(const std::filesystem::path& file) {
 }
 
 std::vector<Finding> checkGame(const GameFile& game, std::optional<int> scene) {
-    registerAllTypes();
+    const TypeRegistry types = gameTypes();
     ScratchDir data;
     std::vector<Finding> all;
     for (int i = 0; i < int(game.scenes.size()); ++i)
-        if (!scene || *scene == i) checkScene(game, i, data.path(), all);
+        if (!scene || *scene == i) checkScene(game, types, i, data.path(), all);
     return all;
 }
 

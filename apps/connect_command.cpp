@@ -34,13 +34,13 @@ using Targets = std::map<std::string, std::vector<std::string>>;
 class LoadedScene {
   public:
     LoadedScene(const std::filesystem::path& file, const std::string& text) {
-        registerAllTypes();
         GameFile game = loadContent(file);
         if (isGameFile(parseJsonText(text, file.string())))
             throw LoadError(file.string() + ": a game file; connect edits one scene file");
         game.sceneText = std::make_shared<SceneText>(SceneText{text, false});
         EngineConfig cfg;
         cfg.dataDir = data_.path();
+        cfg.types = gameTypes();
         engine_ = std::make_unique<Engine>(cfg);
         installGame(*engine_, game, loader_);
         std::string error;

@@ -28,6 +28,7 @@ class InspectorContext final : public LoadContext {
     const Material* material(std::string_view name) const override {
         return engine_.sceneMaterial(name);
     }
+    const TypeRegistry& types() const override { return engine_.types(); }
     [[noreturn]] void fail(const std::string& expected, const Json& found) override {
         throw SubjectError{where() + ": expected " + expected + ", found " + describeJson(found)};
     }
@@ -78,7 +79,7 @@ void writeField(Engine& engine, GameObject& o, const std::string& path, const Js
         nth = std::stoul(type.substr(open + 1, type.size() - open - 2));
         type.erase(open);
     }
-    const TypeInfo* info = TypeRegistry::global().find(type);
+    const TypeInfo* info = engine.types().find(type);
     if (!info || info->isRecord || !info->create)
         throw SubjectError{"unknown component type " + type};
     Component* c = componentOf(o, info, nth);

@@ -88,8 +88,9 @@ class TempDir {
 /// The headless host: one engine at a time, frames stepped as fast as they go.
 class Headless final : public ScriptHost {
   public:
-    Headless(const Options& o, Output& out, GameFile game, std::filesystem::path dataDir)
-        : opt_(o), out_(out), game_(std::move(game)), dataDir_(std::move(dataDir)) {}
+    Headless(const Options& o, Output& out, GameFile game, const TypeRegistry& types,
+             std::filesystem::path dataDir)
+        : opt_(o), out_(out), game_(std::move(game)), types_(types), dataDir_(std::move(dataDir)) {}
 
     Engine& engine() override { return *engine_; }
     double frameTime() const override { return opt_.dt; }
@@ -114,6 +115,7 @@ class Headless final : public ScriptHost {
         cfg.screenSize = opt_.screen;
         cfg.dataDir = dataDir_;
         cfg.seed = opt_.seed;
+        cfg.types = types_;
         engine_.reset();
         engine_ = std::make_unique<Engine>(cfg);
         installGame(*engine_, game_, loader_);
@@ -129,6 +131,7 @@ class Headless final : public ScriptHost {
     const Options& opt_;
     Output& out_;
     GameFile game_;
+    const TypeRegistry& types_;
     std::filesystem::path dataDir_;
     ContentLoader loader_;
     std::unique_ptr<Engine> engine_;
@@ -146,7 +149,7 @@ void checkFrameTime(double dt) {
 }
 
 int run(const Options& options, std::ostream& out, std::ostream& err) {
-    registerAllTypes();
+    const TypeRegistry types = gameTypes();
     auto refuse = [&](const std::string& message) {
         out.flush();
         err << message << '\n';
@@ -157,7 +160,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         // Parse the script first: a bad script runs nothing.
         const Script script = options.script ? readScriptFile(*options.script) : Script{};
         const GameFile game = loadContent(options.content);
-        checkScript(script, buildListIds(game, script));
+        checkScript(script, buildListIds(game, script), types);
         std::optional<TempDir> temp;
         if (!options.dataDir) temp.emplace();
         const std::filesystem::path data = options.dataDir ? *options.dataDir : temp->path();
@@ -165,7 +168,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         const int unsaved = SettingsStore::unsavedAtExit();
         int code = 0;
         {
-            Headless host(options, output, game, data);
+            Headless host(options, output, game, types, data);
             host.boot();
             code = runScript(script, host, output);
         } // the engine's last settings flush

@@ -18,20 +18,20 @@
 namespace qt::runner {
 
 namespace {
-const TypeInfo& componentType(const std::string& type) {
-    const TypeInfo* info = TypeRegistry::global().find(type);
-    if (!info) throw RunFault{"unknown component type " + type + headHint(type)};
+const TypeInfo& componentType(const TypeRegistry& types, const std::string& type) {
+    const TypeInfo* info = types.find(type);
+    if (!info) throw RunFault{"unknown component type " + type + headHint(types, type)};
     return *info;
 }
 
 // What `set` writes: TYPE.FIELD or TYPE[N].FIELD of a component type that can be made, with the
 // words the write itself would use.
-void checkSetPath(const std::string& text) {
+void checkSetPath(const TypeRegistry& types, const std::string& text) {
     const std::vector<Json> path = splitPath(text);
     const std::string type = path.at(0).get<std::string>();
-    const TypeInfo* info = TypeRegistry::global().find(type);
+    const TypeInfo* info = types.find(type);
     if (!info || info->isRecord || !info->create)
-        throw RunFault{"unknown component type " + type + headHint(type)};
+        throw RunFault{"unknown component type " + type + headHint(types, type)};
     const std::size_t at = path.size() >= 2 && path[1].is_number() ? 2 : 1;
     const std::string field =
         path.size() > at && path[at].is_string() ? path[at].get<std::string>() : "";
@@ -39,10 +39,10 @@ void checkSetPath(const std::string& text) {
         throw RunFault{"unknown field path " + text + memberHint(*info, field)};
 }
 
-const ActionInfo& action(const Command& c) {
+const ActionInfo& action(const TypeRegistry& types, const Command& c) {
     const auto dot = c.name.find('.');
     const std::string type = c.name.substr(0, dot), name = c.name.substr(dot + 1);
-    const TypeInfo& info = componentType(type);
+    const TypeInfo& info = componentType(types, type);
     const ActionInfo* a = info.findAction(name);
     if (!a) {
         std::vector<std::string> names;
@@ -105,7 +105,8 @@ ActionArg actionArgument(const ActionInfo& a, const std::string& name, bool hasA
     return float(v);
 }
 
-void checkScript(const Script& script, const std::set<std::string>& ids) {
+void checkScript(const Script& script, const std::set<std::string>& ids,
+                 const TypeRegistry& types) {
     // "id" or "id#N": the id must be one the scenes have (how many copies there will be is known
     // only as the run goes).
     auto object = [&](const std::string& ref) {
@@ -132,11 +133,11 @@ void checkScript(const Script& script, const std::set<std::string>& ids) {
                 break;
             case K::Call:
                 object(c.target.id);
-                (void)actionArgument(action(c), c.name, c.hasArg, c.arg);
+                (void)actionArgument(action(types, c), c.name, c.hasArg, c.arg);
                 break;
             case K::Set:
                 object(c.subject.id);
-                checkSetPath(c.subject.path);
+                checkSetPath(types, c.subject.path);
                 break;
             case K::Setting:
                 checkSettingKey(c.name);
@@ -146,7 +147,7 @@ void checkScript(const Script& script, const std::set<std::string>& ids) {
                 if (c.subject.kind == Subject::Kind::Setting) checkSettingKey(c.subject.path);
                 if (c.subject.kind != Subject::Kind::Object) break;
                 object(c.subject.id);
-                checkPath(splitPath(c.subject.path), c.subject.path);
+                checkPath(types, splitPath(c.subject.path), c.subject.path);
                 break;
             default:
                 break;

@@ -7,6 +7,7 @@
 #include "script.hpp"
 
 #include "content/game_file.hpp"
+#include "platform/type_registry.hpp"
 
 #include <set>
 #include <string>
@@ -20,8 +21,8 @@ namespace qt::runner {
 std::set<std::string> buildListIds(const GameFile& game, const Script& script);
 
 /// Throws ScriptError for the first line that names an object outside `ids`, an unknown field
-/// path, or an action that does not exist or does not take the given argument.
-void checkScript(const Script& script, const std::set<std::string>& ids);
+/// path or type of `types`, or an action that does not exist or does not take the given argument.
+void checkScript(const Script& script, const std::set<std::string>& ids, const TypeRegistry& types);
 
 /// The argument of a call of `action`, converted from its token. Throws RunFault (missing, extra,
 /// or not of the action's kind).

@@ -211,7 +211,7 @@ class Session {
         GameObject& o = object(c.target.id);
         const auto dot = c.name.find('.');
         const std::string type = c.name.substr(0, dot), action = c.name.substr(dot + 1);
-        const TypeInfo* info = TypeRegistry::global().find(type);
+        const TypeInfo* info = host_.engine().types().find(type);
         if (!info) throw RunFault{"unknown component type " + type};
         const ActionInfo* a = info->findAction(action);
         if (!a) throw RunFault{type + " has no public action " + action};

@@ -503,7 +503,6 @@ class TempDir {
 } // namespace
 
 int solve(const Options& o, std::ostream& out, std::ostream& err) {
-    registerAllTypes();
     const StopOnSignal stopOnSignal;
     try {
         // The script it prints is replayed by `test`, which takes only what `run` takes.
@@ -512,6 +511,7 @@ int solve(const Options& o, std::ostream& out, std::ostream& err) {
         if (!(o.maxSeconds > 0)) throw LoadError("--max-seconds must be a positive number");
         Setup setup;
         setup.game = loadContent(o.content);
+        setup.types = gameTypes();
         setup.scene = sceneIndex(setup.game, o.scene);
         if (!check::checkBeforeRun(setup.game, setup.scene, err)) return 2;
         setup.dt = o.dt;

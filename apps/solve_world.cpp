@@ -82,6 +82,7 @@ void World::boot() {
     cfg.screenSize = setup_.screen;
     cfg.dataDir = setup_.dataDir;
     cfg.seed = setup_.seed;
+    cfg.types = setup_.types;
     output_.reset();
     engine_.reset();
     engine_ = std::make_unique<Engine>(cfg);

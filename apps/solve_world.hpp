@@ -22,6 +22,7 @@ namespace qt::solve {
 
 struct Setup {
     GameFile game;
+    TypeRegistry types;
     int scene = 0; // build index of the level
     double dt = 1.0 / 60.0;
     std::uint64_t seed = 0;

@@ -78,11 +78,11 @@ BuiltInRead builtIn(std::string_view name) {
 }
 
 // What may stand first in a path: the built-in paths and every type with fields.
-std::vector<std::string> pathHeads() {
+std::vector<std::string> pathHeads(const TypeRegistry& types) {
     std::vector<std::string> out;
     for (const auto& [n, read] : kBuiltIns) out.emplace_back(n);
-    for (const std::string& n : TypeRegistry::global().names())
-        if (const TypeInfo* t = TypeRegistry::global().find(n); t && !t->isRecord) out.push_back(n);
+    for (const TypeInfo* t : types.types())
+        if (!t->isRecord) out.push_back(t->name);
     return out;
 }
 
@@ -95,23 +95,23 @@ std::vector<std::string> memberNames(const TypeInfo& info) {
 
 } // namespace
 
-std::string headHint(const std::string& head) {
-    return didYouMean(head, pathHeads(), "", "");
+std::string headHint(const TypeRegistry& types, const std::string& head) {
+    return didYouMean(head, pathHeads(types), "", "");
 }
 
 std::string memberHint(const TypeInfo& info, const std::string& name) {
     return didYouMean(name, memberNames(info), info.name + ".", "");
 }
 
-void checkPath(const std::vector<Json>& path, const std::string& text) {
+void checkPath(const TypeRegistry& types, const std::vector<Json>& path, const std::string& text) {
     if (path.empty()) return;
     if (!path[0].is_string()) throw SubjectError{"unknown field path " + text};
     const std::string head = path[0].get<std::string>();
     if (builtIn(head)) return;
-    const TypeInfo* info = TypeRegistry::global().find(head);
+    const TypeInfo* info = types.find(head);
     if (!info || info->isRecord)
         throw SubjectError{"unknown field path " + text + " (no type " + head + ")" +
-                           headHint(head)};
+                           headHint(types, head)};
     // TYPE.FIELD or TYPE[N].FIELD
     const std::size_t at = path.size() >= 2 && path[1].is_number() ? 2 : 1;
     if (path.size() > at && path[at].is_string()) {
@@ -212,7 +212,7 @@ Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& 
         if (!knownIds.count(ref.id)) throw SubjectError{"unknown object @" + ref.id};
         if (path.size() == 1 && path[0] == "exists") return false;
         // Still check the path names something, so a typo is not mistaken for a gone object.
-        checkPath(path, s.path);
+        checkPath(engine.types(), path, s.path);
         return nullptr;
     }
     if (path.empty()) return objectSnapshot(*o);
@@ -224,10 +224,10 @@ Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& 
     std::size_t at = 1;
     std::size_t fieldAt = 1; // where a component's field name stands in the path
     if (!found) {
-        const TypeInfo* info = TypeRegistry::global().find(head);
+        const TypeInfo* info = engine.types().find(head);
         if (!info || info->isRecord)
             throw SubjectError{"unknown field path " + s.path + " (no type " + head + ")" +
-                               headHint(head)};
+                               headHint(engine.types(), head)};
         // TYPE[N] is the Nth component of that type (from 0); TYPE alone the first.
         std::size_t nth = 0;
         if (path.size() >= 2 && path[1].is_number()) {
@@ -237,7 +237,7 @@ Json readSubject(Engine& engine, const Subject& s, const std::set<std::string>& 
         const Component* comp = componentOf(*o, info, nth);
         if (!comp) {
             // The type exists but this object lacks it: the path is valid, the value absent.
-            checkPath(path, s.path);
+            checkPath(engine.types(), path, s.path);
             return nullptr;
         }
         cur = componentJson(*comp);

@@ -23,10 +23,10 @@ std::vector<Json> splitPath(const std::string& path);
 /// Check what a path can be checked for without an object: its first step names an object path
 /// every object has or a component type, and a type's field step (after an optional [N]) one of
 /// its fields (`text` is the path as written, for the message). Throws SubjectError.
-void checkPath(const std::vector<Json>& path, const std::string& text);
+void checkPath(const TypeRegistry& types, const std::vector<Json>& path, const std::string& text);
 
 /// " (did you mean ...?)" for an unknown first step of a path (a built-in path or a type), or "".
-std::string headHint(const std::string& head);
+std::string headHint(const TypeRegistry& types, const std::string& head);
 /// " (did you mean TYPE.f?)" for an unknown field or property `name` of `info`, or "".
 std::string memberHint(const TypeInfo& info, const std::string& name);
 

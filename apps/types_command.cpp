@@ -56,12 +56,9 @@ struct Entry {
 };
 
 std::vector<Entry> entries() {
-    registerAllTypes();
     std::vector<Entry> out;
-    for (const std::string& name : TypeRegistry::global().names()) {
-        const TypeInfo* info = TypeRegistry::global().find(name);
-        out.push_back({info, defaultsOf(*info)});
-    }
+    const TypeRegistry types = gameTypes();
+    for (const TypeInfo* info : types.types()) out.push_back({info, defaultsOf(*info)});
     return out;
 }
 

@@ -20,7 +20,7 @@ World::World() {
     static int serial = 0;
     dir = std::filesystem::temp_directory_path() /
           ("qt-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir, 0});
+    engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir, 0, gameTypes()});
 }
 
 World::~World() {
@@ -146,7 +146,6 @@ Json levelJson(const LevelShape& s) {
 }
 
 void loadInto(World& w, const Json& scene, const std::string& name) {
-    registerAllTypes();
     buildScene(*w.engine, scene, name + ".scene.json", 0, name);
 }
 

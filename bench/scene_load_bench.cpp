@@ -4,7 +4,6 @@
 #include "bench_support.hpp"
 
 #include "content/json_text.hpp"
-#include "content/registry.hpp"
 #include "content/scene_file.hpp"
 
 #include <benchmark/benchmark.h>
@@ -50,7 +49,6 @@ void BM_SceneLoadFloor(benchmark::State& state) {
 BENCHMARK(BM_SceneLoadFloor)->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoadEngine(benchmark::State& state) {
-    qt::registerAllTypes();
     text();
     for (auto _ : state) {
         qt::bench::World w;

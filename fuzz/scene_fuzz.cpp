@@ -41,14 +41,13 @@ struct Shape {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    qt::registerAllTypes();
     const std::string text(reinterpret_cast<const char*>(data), size);
     const auto streamDir = qt::fuzz::scratchDir() / "scene-stream-data";
     qt::fuzz::resetDir(streamDir);
     Shape streamed;
     bool streamTook = false;
     {
-        qt::Engine engine(qt::EngineConfig{{1280, 720}, streamDir, 0});
+        qt::Engine engine(qt::EngineConfig{{1280, 720}, streamDir, 0, qt::gameTypes()});
         qt::scene::StagedScene s;
         streamTook = qt::scene::streamScene(engine, text, "fuzz.scene.json", "fuzz", true, s);
         if (streamTook) {
@@ -60,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto dataDir = qt::fuzz::scratchDir() / "scene-data";
     qt::fuzz::resetDir(dataDir);
-    qt::Engine engine(qt::EngineConfig{{1280, 720}, dataDir, 0});
+    qt::Engine engine(qt::EngineConfig{{1280, 720}, dataDir, 0, qt::gameTypes()});
     // What the document built, seen as its load is announced: before any hook has run.
     Shape built;
     engine.onSceneLoaded = [&](const std::string& name, int) {

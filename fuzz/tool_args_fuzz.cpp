@@ -142,6 +142,7 @@ void fuzzRecord(const std::string& text) {
     }
     qt::EngineConfig cfg;
     cfg.dataDir = folder() / "data";
+    cfg.types = qt::gameTypes();
     qt::Engine e(cfg);
     qt::ContentLoader loader;
     qt::installGame(e, qt::loadContent(game), loader);
@@ -192,8 +193,6 @@ void fuzzRecord(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || size > 4096) return 0;
-    static const bool once = (qt::registerAllTypes(), true);
-    (void)once;
     tidy();
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (data[0] % 2 == 0)

@@ -144,6 +144,7 @@ void App::boot() {
     levelFramed_ = false;
     EngineConfig cfg;
     cfg.dataDir = dataDir_;
+    cfg.types = types_;
     engine_.reset();
     if (audio_) audio_->stopAll();
     engine_ = std::make_unique<Engine>(cfg);
@@ -467,7 +468,7 @@ bool App::screenshot(const std::string& path) {
 }
 
 int play(const Options& options) {
-    registerAllTypes();
+    TypeRegistry types = gameTypes();
     // The game is read once: the script is checked against it, then the window plays it.
     runner::Script script;
     GameFile game;
@@ -476,7 +477,7 @@ int play(const Options& options) {
         if (!options.script.empty()) script = runner::readScriptFile(options.script);
         game = loadContent(options.game);
         if (!options.script.empty())
-            runner::checkScript(script, runner::buildListIds(game, script));
+            runner::checkScript(script, runner::buildListIds(game, script), types);
         // The recording's file is made now: a name that is one of the inputs, or a folder that
         // cannot take it, is said before the window opens.
         if (!options.record.empty()) {
@@ -495,7 +496,7 @@ int play(const Options& options) {
         std::cerr << e.what() << '\n';
         return 2;
     }
-    App app(options);
+    App app(options, std::move(types));
     app.record(std::move(recorder));
     std::string error;
     if (!app.start(std::move(game), error)) {

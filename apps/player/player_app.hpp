@@ -33,7 +33,8 @@ namespace qt::player {
 
 class App final : public runner::ScriptHost {
   public:
-    explicit App(const Options& o) : opt_(o) {}
+    /// `types`: what the game's scenes and scripts may name (content/registry.hpp).
+    App(const Options& o, TypeRegistry types) : opt_(o), types_(std::move(types)) {}
     ~App() override;
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -140,6 +141,7 @@ class App final : public runner::ScriptHost {
     bool redraw_ = false;     // the window lost its pixels: draw the next frame whatever it shows
 
     GameFile game_;
+    TypeRegistry types_;
     ContentLoader loader_;
     std::unique_ptr<Engine> engine_;
     std::filesystem::path dataDir_;

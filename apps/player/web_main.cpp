@@ -46,12 +46,11 @@ void watchContext() {
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void qt_web_start(int width, int height) {
-    qt::registerAllTypes();
     qt::player::Options o;
     o.game = "/content/game.json";
     o.dataDir = "/data";
     o.screen = qt::Vec2(float(width), float(height));
-    app = std::make_unique<qt::player::App>(o);
+    app = std::make_unique<qt::player::App>(o, qt::gameTypes());
     std::string error;
     if (!app->start(error)) {
         std::cout.flush();

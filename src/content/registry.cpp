@@ -10,18 +10,15 @@
 
 namespace qt {
 
-void registerAllTypes() {
-    static const bool done = [] {
-        TypeRegistry& r = TypeRegistry::global();
-        registerPlatformTypes(r);
-        registerNavigationTypes(r);
-        registerMechanismTypes(r);
-        registerFlowTypes(r);
-        registerAudioTypes(r);
-        registerScriptingTypes(r);
-        return true;
-    }();
-    (void)done;
+TypeRegistry gameTypes() {
+    TypeRegistry r;
+    registerPlatformTypes(r);
+    registerNavigationTypes(r);
+    registerMechanismTypes(r);
+    registerFlowTypes(r);
+    registerAudioTypes(r);
+    registerScriptingTypes(r);
+    return r;
 }
 
 } // namespace qt

@@ -9,12 +9,10 @@ namespace qt::scene {
 
 namespace {
 // The types a scene file may place: components that can be made, not records.
-std::vector<std::string> componentTypeNames() {
+std::vector<std::string> componentTypeNames(const TypeRegistry& r) {
     std::vector<std::string> out;
-    for (const std::string& n : TypeRegistry::global().names()) {
-        const TypeInfo* t = TypeRegistry::global().find(n);
-        if (t && !t->isRecord && t->create) out.push_back(n);
-    }
+    for (const TypeInfo* t : r.types())
+        if (!t->isRecord && t->create) out.push_back(t->name);
     return out;
 }
 } // namespace
@@ -107,11 +105,11 @@ void SceneBuilder::component(GameObject& o, const Json& j) {
         ctx_.fail("a component type name", j.contains("type") ? j["type"] : Json());
     }
     const std::string type = j["type"].get<std::string>();
-    const TypeInfo* info = TypeRegistry::global().find(type);
+    const TypeInfo* info = ctx_.types().find(type);
     if (!info || info->isRecord || !info->create) {
         PathStep s(ctx_, "type");
         ctx_.failMessage("unknown component type \"" + type + "\"" +
-                         didYouMean(type, componentTypeNames()));
+                         didYouMean(type, componentTypeNames(ctx_.types())));
     }
     std::unique_ptr<Component> c = info->create();
     Component& ref = *c;

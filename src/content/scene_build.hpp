@@ -24,7 +24,8 @@ struct Retry {};
 
 class SceneContext final : public LoadContext {
   public:
-    SceneContext(std::string file, bool quiet) : quiet_(quiet), file_(std::move(file)) {}
+    SceneContext(std::string file, bool quiet, const TypeRegistry& types)
+        : quiet_(quiet), file_(std::move(file)), types_(types) {}
 
     GameObject* resolveId(std::string_view id) override { return ids_.find(id); }
     std::vector<std::string> idsForHint() const override;
@@ -32,6 +33,7 @@ class SceneContext final : public LoadContext {
         auto it = materials_.find(std::string(name));
         return it == materials_.end() ? nullptr : &it->second;
     }
+    const TypeRegistry& types() const override { return types_; }
     [[noreturn]] void fail(const std::string& expected, const Json& found) override;
     [[noreturn]] void failMessage(const std::string& message) override;
     void push(std::string segment) override {
@@ -49,6 +51,7 @@ class SceneContext final : public LoadContext {
     std::string where() const;
     bool quiet_;
     std::string file_;
+    const TypeRegistry& types_;
     std::vector<std::string> path_;
 };
 

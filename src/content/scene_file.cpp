@@ -2,7 +2,6 @@
 // reader meets a fault (the document's build names it).
 #include "content/scene_file.hpp"
 
-#include "content/registry.hpp"
 #include "content/scene_build.hpp"
 #include "content/scene_stream.hpp"
 #include "platform/read_file.hpp"
@@ -14,8 +13,7 @@ namespace {
 // The build from a whole document, with a message for every fault.
 scene::StagedScene stageDocument(Engine& engine, const Json& j, const std::string& file,
                                  const std::string& fallbackName, bool wantIds) {
-    registerAllTypes();
-    scene::SceneContext ctx(file, false);
+    scene::SceneContext ctx(file, false, engine.types());
     if (!j.is_object()) ctx.fail("a scene object {\"name\", \"objects\", ...}", j);
     scene::StagedScene out;
     if (j.contains("name")) {
@@ -102,7 +100,6 @@ void ContentLoader::prime(std::shared_ptr<SceneText> text, std::string path) {
 }
 
 void installGame(Engine& engine, const GameFile& game, ContentLoader& loader) {
-    registerAllTypes();
     if (game.sceneText && !game.scenes.empty())
         loader.prime(game.sceneText, game.scenes.front().path);
     engine.setBuildList(game.scenes, &loader);

@@ -2,7 +2,6 @@
 #include "content/scene_stream.hpp"
 
 #include "content/json_shape.hpp"
-#include "content/registry.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -171,10 +170,9 @@ class SceneReader final : public nlohmann::json_sax<Json> {
 
 bool streamScene(Engine& engine, const std::string& text, const std::string& file,
                  const std::string& fallbackName, bool wantIds, StagedScene& out) {
-    registerAllTypes();
     out = StagedScene{};
     try {
-        SceneContext ctx(file, true);
+        SceneContext ctx(file, true, engine.types());
         SceneBuilder builder(engine, ctx);
         SceneReader reader(builder, ctx, out, wantIds);
         if (!Json::sax_parse(text, &reader, nlohmann::detail::input_format_t::json, true, false))

@@ -103,19 +103,18 @@ ActionArg loadArg(ArgKind kind, const std::string& action, const Json& j, LoadCo
 
 // An event's action is checked against every registered type now, so that a misspelt name fails
 // the load instead of going quiet at run time; which component answers is decided when it fires.
-const ActionInfo* registeredAction(const std::string& action) {
+const ActionInfo* registeredAction(const std::string& action, const TypeRegistry& r) {
     std::string_view type, name = action;
     if (auto dot = action.find('.'); dot != std::string::npos) {
         type = std::string_view(action).substr(0, dot);
         name = std::string_view(action).substr(dot + 1);
     }
-    const TypeRegistry& r = TypeRegistry::global();
     if (!type.empty()) {
         const TypeInfo* info = r.find(type);
         return info ? info->findAction(name) : nullptr;
     }
-    for (const std::string& n : r.names())
-        if (const ActionInfo* a = r.find(n)->findAction(name)) return a;
+    for (const TypeInfo* t : r.types())
+        if (const ActionInfo* a = t->findAction(name)) return a;
     return nullptr;
 }
 
@@ -136,7 +135,7 @@ AnimationEvent loadEvent(const Json& j, LoadContext& c) {
             c.fail("an action name \"Type.Action\" or \"Action\"",
                    j.contains("action") ? j["action"] : Json());
         e.action = j["action"].get<std::string>();
-        a = registeredAction(e.action);
+        a = registeredAction(e.action, c.types());
         if (!a) c.failMessage("no component type has a public action \"" + e.action + "\"");
     }
     if (j.contains("arg")) {

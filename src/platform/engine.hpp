@@ -30,6 +30,7 @@
 #include "platform/settings.hpp"
 #include "platform/time.hpp"
 #include "platform/tween.hpp"
+#include "platform/type_registry.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -64,6 +65,9 @@ struct EngineConfig {
     Vec2 screenSize{1280, 720};
     std::filesystem::path dataDir; // settings live here
     std::uint64_t seed = 0;
+    /// The types its scenes and the runner may name (content/registry.hpp's gameTypes()); an
+    /// engine that loads no scene file may leave it empty.
+    TypeRegistry types{};
 };
 
 class Engine {
@@ -90,6 +94,8 @@ class Engine {
     DebugDraw& debugDraw() { return debugDraw_; }
     Scheduler& scheduler() { return scheduler_; }
     Vec2 screenSize() const { return config_.screenSize; }
+    /// The types scene files and scripts may name in this engine.
+    const TypeRegistry& types() const { return config_.types; }
     void setScreenSize(Vec2 s) { config_.screenSize = s; }
 
     AudioBackend* audioBackend = nullptr;

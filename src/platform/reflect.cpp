@@ -1,4 +1,4 @@
-// Reflection tables: the basic kinds of values, look-ups, events and the type registry.
+// Reflection tables: the basic kinds of values, look-ups and events.
 #include "platform/reflect.hpp"
 
 #include "platform/engine.hpp"
@@ -114,31 +114,6 @@ void Event::invoke(Engine& engine, const ActionArg& value) const {
         const bool fixed = !std::holds_alternative<std::monostate>(b.arg);
         engine.invokeAction(*c, *a, fixed ? b.arg : value);
     }
-}
-
-// ---- Registry -----------------------------------------------------------------------------------
-
-TypeRegistry& TypeRegistry::global() {
-    static TypeRegistry r;
-    return r;
-}
-
-void TypeRegistry::addInfo(const TypeInfo& info) {
-    for (const TypeInfo* t : types_)
-        if (t->name == info.name) return;
-    types_.push_back(&info);
-}
-
-const TypeInfo* TypeRegistry::find(std::string_view name) const {
-    for (const TypeInfo* t : types_)
-        if (t->name == name) return t;
-    return nullptr;
-}
-
-std::vector<std::string> TypeRegistry::names() const {
-    std::vector<std::string> out;
-    for (const TypeInfo* t : types_) out.push_back(t->name);
-    return out;
 }
 
 } // namespace qt

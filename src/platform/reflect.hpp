@@ -15,6 +15,7 @@
 #include "platform/math.hpp"
 #include "platform/ref.hpp"
 #include "platform/reflect_decl.hpp"
+#include "platform/type_registry.hpp"
 
 #include <cstddef>
 #include <functional>
@@ -485,22 +486,6 @@ template <class T> const TypeInfo& typeInfoOf() {
     }();
     return info;
 }
-
-/// Name → type for scene files: every component and record type the content may use.
-class TypeRegistry {
-  public:
-    static TypeRegistry& global();
-    template <class T> void add() { addInfo(typeInfoOf<T>()); }
-    void addInfo(const TypeInfo& info);
-    const TypeInfo* find(std::string_view name) const;
-    std::vector<std::string> names() const;
-
-  private:
-    std::vector<const TypeInfo*> types_;
-};
-
-/// Register the platform's own component types (Camera, colliders, renderers, UI, ...).
-void registerPlatformTypes(TypeRegistry& r);
 
 } // namespace qt
 

@@ -21,8 +21,8 @@ namespace qt {
 /// A float as JSON, printed in its shortest exact form (0.1f prints as 0.1).
 Json floatJson(float f);
 
-/// What loading needs from the scene being built: id look-up, materials and error reporting with
-/// the JSON path of the value at hand.
+/// What loading needs from the scene being built: id look-up, materials, the types it may name
+/// and error reporting with the JSON path of the value at hand.
 class LoadContext {
   public:
     virtual ~LoadContext() = default;
@@ -32,6 +32,8 @@ class LoadContext {
     virtual std::vector<std::string> idsForHint() const { return {}; }
     /// The scene material named `name`, or nullptr.
     virtual const Material* material(std::string_view name) const = 0;
+    /// The types the content may name (an event's action is checked against them).
+    virtual const TypeRegistry& types() const = 0;
     /// Throws the load error: JSON path, what was expected, what was found.
     [[noreturn]] virtual void fail(const std::string& expected, const Json& found) = 0;
     [[noreturn]] virtual void failMessage(const std::string& message) = 0;

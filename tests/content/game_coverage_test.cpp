@@ -19,10 +19,15 @@
 namespace qt::test {
 namespace {
 
+const TypeRegistry& types() {
+    static const TypeRegistry r = gameTypes();
+    return r;
+}
+
 const TypeInfo* recordOf(const FieldInfo& f) {
     std::string name = f.typeName;
     if (name.rfind("list of ", 0) == 0) name = name.substr(8);
-    const TypeInfo* t = TypeRegistry::global().find(name);
+    const TypeInfo* t = types().find(name);
     return t && t->isRecord ? t : nullptr;
 }
 
@@ -44,13 +49,12 @@ void typesIn(const Json& object, std::set<std::string>& used) {
     for (const Json& c : object.value("components", Json::array())) {
         const std::string name = c.value("type", "");
         used.insert(name);
-        if (const TypeInfo* t = TypeRegistry::global().find(name)) recordsIn(*t, c, used);
+        if (const TypeInfo* t = types().find(name)) recordsIn(*t, c, used);
     }
     for (const Json& child : object.value("children", Json::array())) typesIn(child, used);
 }
 
 TEST(GameCoverage, EveryGameTypeIsUsedInAListedScene) {
-    registerAllTypes();
     const GameFile game = loadGameFile(std::filesystem::path(QT_SOURCE_DIR) / "content/game.json");
     std::set<std::string> used;
     for (const SceneEntry& s : game.scenes) {
@@ -64,8 +68,9 @@ TEST(GameCoverage, EveryGameTypeIsUsedInAListedScene) {
     // and left out of every level still fails. None is left: every game type is in use.
     const std::set<std::string> notYet = {};
     std::string unused;
-    for (const std::string& name : TypeRegistry::global().names()) {
-        const TypeInfo& t = *TypeRegistry::global().find(name);
+    for (const TypeInfo* type : types().types()) {
+        const TypeInfo& t = *type;
+        const std::string& name = t.name;
         bool gameFolder = false;
         for (const char* folder : {"navigation/", "mechanisms/", "flow/", "audio/", "scripting/"})
             gameFolder = gameFolder || t.source.rfind(std::string("src/") + folder, 0) == 0;

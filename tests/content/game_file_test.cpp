@@ -69,14 +69,13 @@ TEST_F(ContentFiles, SceneNamesComeFromTheTopOfEachFile) {
 }
 
 TEST_F(ContentFiles, ASceneGivenAsTheContentIsParsedOnceAndReleasedAfterItsBuild) {
-    registerAllTypes();
     const fs::path scene = write("one.scene.json", R"({"name": "One", "objects": [{"id": "A"}]})");
     const GameFile game = loadContent(scene);
     ASSERT_EQ(game.scenes.size(), 1u);
     EXPECT_EQ(game.scenes[0].name, "One");
     // Gone from the disk: the first load builds from the document read above.
     fs::remove(scene);
-    Engine e{EngineConfig{{1280, 720}, dir / "data", 0}};
+    Engine e{EngineConfig{{1280, 720}, dir / "data", 0, gameTypes()}};
     ContentLoader loader;
     installGame(e, game, loader);
     std::string error;

@@ -1,5 +1,6 @@
 // Scene files: every kind of bad content is one clear message (file, JSON path, expected, found)
 // and leaves the running scene as it was.
+#include "platform/animator.hpp"
 #include "platform/physics.hpp"
 #include "platform/render.hpp"
 
@@ -118,6 +119,35 @@ TEST_F(SceneFileTest, ReferencesResolveByTheFieldsType) {
     // Templates are not placed: no look-up finds them.
     EXPECT_EQ(engine->findById("T"), nullptr);
     EXPECT_EQ(engine->templates().size(), 1u);
+}
+
+TEST_F(SceneFileTest, AnEngineKnowsOnlyTheTypesItWasGiven) {
+    // One scene file, two engines: the one given the platform's types alone refuses the game's
+    // types (in components and in an animation event's action) while the fixture's loads it.
+    TypeRegistry platformOnly;
+    registerPlatformTypes(platformOnly);
+    const struct {
+        const char* text;
+        const char* refusal;
+    } cases[] = {
+        {R"({"objects": [{"id": "A", "components": [{"type": "Walkable"}]}]})",
+         "unknown component type \"Walkable\""},
+        {R"({"objects": [{"id": "A", "components": [{"type": "Animator", "controller": {
+            "clips": {"c": {"length": 1, "events": [{"time": 0.5, "action": "AudioManager.Play", "arg": "x"}]}},
+            "states": {"s": {"clip": "c"}}, "initial": "s"}}]}]})",
+         "AudioManager.Play"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Engine narrow{EngineConfig{{1280, 720}, dir / "narrow", 0, platformOnly}};
+        ContentLoader narrowLoader;
+        narrow.setBuildList({SceneEntry{"slot", write(slotFile(), c.text)}}, &narrowLoader);
+        std::string err;
+        EXPECT_FALSE(narrow.loadSceneNow(0, err));
+        EXPECT_NE(err.find(c.refusal), std::string::npos) << err;
+        EXPECT_EQ(loadBad(c.text), "");
+    }
+    EXPECT_NE(engine->findById("A")->getComponent<Animator>(), nullptr);
 }
 
 } // namespace

@@ -14,11 +14,12 @@ namespace qt::test {
 namespace {
 
 TEST(TypeReference, EveryTypeNamesTheHeaderThatDeclaresIt) {
-    registerAllTypes();
     const std::filesystem::path root = QT_SOURCE_DIR;
-    for (const std::string& name : TypeRegistry::global().names()) {
+    const TypeRegistry types = gameTypes();
+    for (const TypeInfo* type : types.types()) {
+        const TypeInfo& t = *type;
+        const std::string& name = t.name;
         SCOPED_TRACE(name);
-        const TypeInfo& t = *TypeRegistry::global().find(name);
         ASSERT_FALSE(t.source.empty());
         EXPECT_TRUE(std::filesystem::path(t.source).is_relative()) << t.source;
         std::ifstream f(root / t.source);
@@ -45,14 +46,14 @@ TEST(TypeReference, SourceNamesStartAtTheSourceFolder) {
 }
 
 TEST(TypeReference, DefaultsAreThoseOfAFreshInstance) {
-    registerAllTypes();
-    const TypeInfo* camera = TypeRegistry::global().find("Camera");
+    const TypeRegistry types = gameTypes();
+    const TypeInfo* camera = types.find("Camera");
     ASSERT_TRUE(camera && camera->withFresh);
     const Json d = defaultsOf(*camera);
     EXPECT_EQ(d["orthographic"], true);
     EXPECT_EQ(d["size"], 5);
     EXPECT_EQ(d["fieldOfView"], 60);
-    const TypeInfo* path = TypeRegistry::global().find("WalkPath");
+    const TypeInfo* path = types.find("WalkPath");
     ASSERT_TRUE(path && path->withFresh);
     EXPECT_EQ(defaultsOf(*path)["active"], true);
 }

@@ -61,7 +61,6 @@ std::string floorScene(int side) {
 class SceneLoadHeap : public ::testing::Test {
   protected:
     void SetUp() override {
-        registerAllTypes();
         dir = fs::temp_directory_path() / ("qt-load-heap-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         text = floorScene(40);
@@ -77,7 +76,7 @@ class SceneLoadHeap : public ::testing::Test {
 };
 
 TEST_F(SceneLoadHeap, ALoadNeverHoldsTheWholeDocument) {
-    Engine e{EngineConfig{{1280, 720}, dir / "data", 0}};
+    Engine e{EngineConfig{{1280, 720}, dir / "data", 0, gameTypes()}};
     ContentLoader loader;
     e.setBuildList({SceneEntry{"floor", file.string()}}, &loader);
     std::string error;
@@ -97,7 +96,7 @@ TEST_F(SceneLoadHeap, ReadingASceneAsTheContentBuildsNoDocument) {
     // The text waits for the first load; no tree of it is made on the way.
     EXPECT_LT(use.peak, (long long)text.size() + document / 4)
         << "document " << document << ", text " << text.size() << ", peak " << use.peak;
-    Engine e{EngineConfig{{1280, 720}, dir / "data", 0}};
+    Engine e{EngineConfig{{1280, 720}, dir / "data", 0, gameTypes()}};
     ContentLoader loader;
     installGame(e, game, loader);
     std::string error;

@@ -19,10 +19,9 @@ namespace {
 class AnimationTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        registerAllTypes();
         dir = std::filesystem::temp_directory_path() / ("qt-anim-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir, 0});
+        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir, 0, gameTypes()});
         engine->setBuildList({SceneEntry{"s", (dir / "s.json").string()}}, &loader);
     }
     void TearDown() override {

@@ -221,7 +221,6 @@ class Driver {
 class Soak : public ::testing::Test {
   protected:
     void SetUp() override {
-        registerAllTypes();
         scratch = fs::temp_directory_path() / ("qt-soak-" + std::to_string(::getpid()));
         fs::remove_all(scratch);
         fs::create_directories(scratch / "data");
@@ -239,6 +238,7 @@ TEST_F(Soak, RandomPlayReachesEverySceneAndHoldsItsSize) {
     EngineConfig cfg;
     cfg.dataDir = scratch / "data";
     cfg.seed = 7;
+    cfg.types = gameTypes();
     ContentLoader loader;
     auto engine = std::make_unique<Engine>(cfg);
     installGame(*engine, game, loader);

@@ -28,11 +28,10 @@ class SceneSlotTest : public ::testing::Test {
     virtual std::string slotFile() const { return "slot.json"; }
 
     void SetUp() override {
-        registerAllTypes();
         dir =
             std::filesystem::temp_directory_path() / (folder() + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir / "data", 0});
+        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir / "data", 0, gameTypes()});
         engine->setBuildList({SceneEntry{"good", write("good.json", goodScene())},
                               SceneEntry{"slot", (dir / slotFile()).string()}},
                              &loader);

@@ -25,10 +25,9 @@ class SourceScenesTest : public ::testing::Test {
     virtual std::string folder() const = 0;
 
     void SetUp() override {
-        registerAllTypes();
         dir =
             std::filesystem::temp_directory_path() / (folder() + "-" + std::to_string(::getpid()));
-        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir / "data", 0});
+        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir / "data", 0, gameTypes()});
         std::vector<SceneEntry> list;
         for (const auto& [name, path] : scenes())
             list.push_back(

@@ -26,13 +26,12 @@ class WatchedLevelTest : public ::testing::Test {
     virtual std::string firstLevel() const = 0;
 
     void SetUp() override {
-        registerAllTypes();
         dir = std::filesystem::temp_directory_path() /
               ("qt-watched-" + sceneName() + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         file = dir / (sceneName() + ".scene.json");
         write(firstLevel());
-        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir / "data", 0});
+        engine = std::make_unique<Engine>(EngineConfig{{1280, 720}, dir / "data", 0, gameTypes()});
         engine->setBuildList({SceneEntry{sceneName(), file.string()}}, &loader);
         std::string err;
         ASSERT_TRUE(engine->loadSceneNow(0, err)) << err;
