@@ -1,8 +1,6 @@
 // The headless runner: one engine, one script, JSON lines out.
 #include "runner.hpp"
 
-#include "platform/settings.hpp"
-
 #include "script_check.hpp"
 #include "script_session.hpp"
 
@@ -88,9 +86,11 @@ class TempDir {
 /// The headless host: one engine at a time, frames stepped as fast as they go.
 class Headless final : public ScriptHost {
   public:
+    /// `unsaved`: what the last settings flush of an engine that goes says when it fails.
     Headless(const Options& o, Output& out, GameFile game, const TypeRegistry& types,
-             std::filesystem::path dataDir)
-        : opt_(o), out_(out), game_(std::move(game)), types_(types), dataDir_(std::move(dataDir)) {}
+             std::filesystem::path dataDir, std::string& unsaved)
+        : opt_(o), out_(out), game_(std::move(game)), types_(types), dataDir_(std::move(dataDir)),
+          unsaved_(unsaved) {}
 
     Engine& engine() override { return *engine_; }
     double frameTime() const override { return opt_.dt; }
@@ -99,6 +99,7 @@ class Headless final : public ScriptHost {
         for (long long i = 0; i < n; ++i) {
             engine_->step(float(opt_.dt));
             out_.printLogs();
+            if (opt_.afterFrame) opt_.afterFrame(*engine_);
             // A quiet scene writes nothing for many frames; flushing now and then finds a stream
             // that refuses output (a full disk) before a long run plays to its end into nothing.
             const bool flushNow = (i + 1) % 1024 == 0;
@@ -116,6 +117,7 @@ class Headless final : public ScriptHost {
         cfg.dataDir = dataDir_;
         cfg.seed = opt_.seed;
         cfg.types = types_;
+        cfg.unsavedAtExit = [&u = unsaved_](const std::string& said) { u = said; };
         engine_.reset();
         engine_ = std::make_unique<Engine>(cfg);
         installGame(*engine_, game_, loader_);
@@ -133,6 +135,7 @@ class Headless final : public ScriptHost {
     GameFile game_;
     const TypeRegistry& types_;
     std::filesystem::path dataDir_;
+    std::string& unsaved_;
     ContentLoader loader_;
     std::unique_ptr<Engine> engine_;
 };
@@ -165,14 +168,14 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         if (!options.dataDir) temp.emplace();
         const std::filesystem::path data = options.dataDir ? *options.dataDir : temp->path();
         Output output(out);
-        const int unsaved = SettingsStore::unsavedAtExit();
+        std::string unsaved;
         int code = 0;
         {
-            Headless host(options, output, game, types, data);
+            Headless host(options, output, game, types, data, unsaved);
             host.boot();
             code = runScript(script, host, output);
         } // the engine's last settings flush
-        if (SettingsStore::unsavedAtExit() > unsaved) return refuse(SettingsStore::lastUnsaved());
+        if (!unsaved.empty()) return refuse(unsaved);
         if (!out.flush()) return refuse("the output could not be written");
         return code;
     } catch (const ScriptError& e) {

@@ -5,8 +5,10 @@
 #include "script.hpp"
 
 #include "content/game_file.hpp"
+#include "platform/engine.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -22,6 +24,9 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;
     Vec2 screen{1280, 720};
     bool screenGiven = false;
+    /// Called after each frame with the run's engine, its output printed: a driver that plays
+    /// several runs in one process takes its turns here.
+    std::function<void(Engine&)> afterFrame;
 };
 
 /// The build index a run starts at: `scene` as INDEX or NAME, 0 when empty. Throws LoadError when

@@ -22,7 +22,7 @@ float Particles::random() {
 
 void Particles::update(Engine& e, float dt, float budget) {
     for (ParticleSystem* ps : e.findObjectsOfType<ParticleSystem>()) {
-        int& seen = seenPlays_[ps->handle().key()];
+        int& seen = seenPlays_[ps->handle()];
         if (ps->playCount() <= seen) continue;
         seen = ps->playCount();
         if (!ps->enabled) continue;

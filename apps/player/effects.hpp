@@ -3,6 +3,7 @@
 // so that the engine's seeded generator (and with it every script's outcome) is never touched.
 #pragma once
 
+#include "platform/handle.hpp"
 #include "platform/math.hpp"
 
 #include <cstdint>
@@ -36,7 +37,7 @@ class Particles {
     };
     float random();
     std::vector<Particle> particles_;
-    std::map<std::uint64_t, int> seenPlays_;
+    std::map<Handle, int> seenPlays_;
     std::uint32_t seed_ = 0x9E3779B9u;
 };
 

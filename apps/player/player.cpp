@@ -145,6 +145,7 @@ void App::boot() {
     EngineConfig cfg;
     cfg.dataDir = dataDir_;
     cfg.types = types_;
+    cfg.unsavedAtExit = [this](const std::string& said) { unsavedAtExit_ = said; };
     engine_.reset();
     if (audio_) audio_->stopAll();
     engine_ = std::make_unique<Engine>(cfg);
@@ -527,8 +528,8 @@ int play(const Options& options) {
         return 2;
     }
     app.closeEngine(); // its last settings flush
-    if (SettingsStore::unsavedAtExit() > 0) {
-        std::cerr << SettingsStore::lastUnsaved() << '\n';
+    if (!app.unsavedAtExit().empty()) {
+        std::cerr << app.unsavedAtExit() << '\n';
         code = 2;
     }
     if (options.frameTimes) std::cout << frameTimesJson(app.frameTimes(), 60) << std::endl;

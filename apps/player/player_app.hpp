@@ -60,6 +60,8 @@ class App final : public runner::ScriptHost {
         if (audio_) audio_->stopAll();
         engine_.reset();
     }
+    /// What the last settings flush of an engine that went said when it failed; empty when none.
+    const std::string& unsavedAtExit() const { return unsavedAtExit_; }
     /// Record the session into `r` (--record); before start.
     void record(std::unique_ptr<Recorder> r) { recorder_ = std::move(r); }
     /// Write the recording (--record). Returns false with `error` set on failure.
@@ -142,6 +144,7 @@ class App final : public runner::ScriptHost {
 
     GameFile game_;
     TypeRegistry types_;
+    std::string unsavedAtExit_;
     ContentLoader loader_;
     std::unique_ptr<Engine> engine_;
     std::filesystem::path dataDir_;

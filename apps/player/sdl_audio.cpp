@@ -35,8 +35,8 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::uint64_t SdlAudio::key(const AudioSource& s) {
-    return s.handle().key();
+Handle SdlAudio::key(const AudioSource& s) {
+    return s.handle();
 }
 
 std::shared_ptr<const SdlAudio::Clip> SdlAudio::load(const std::string& name) {

@@ -51,13 +51,13 @@ class SdlAudio final : public AudioBackend {
     void joinIfArrived(AudioSource& s);
     static void callback(void* self, Uint8* stream, int len);
     void mix(float* out, int frames);
-    static std::uint64_t key(const AudioSource& s);
+    static Handle key(const AudioSource& s);
 
     std::filesystem::path dir_;
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec spec_{};
     std::map<std::string, std::shared_ptr<const Clip>> clips_;
-    std::map<std::uint64_t, Voice> voices_; // guarded by the device lock
+    std::map<Handle, Voice> voices_; // guarded by the device lock
     float master_ = 1;
     Uint64 nextLook_ = 0; // SDL ticks of the next look for a clip that was missing
 };

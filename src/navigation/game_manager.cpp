@@ -11,8 +11,18 @@
 
 namespace qt {
 
+namespace {
+struct Latest {
+    Ref<GameManager> manager;
+};
+} // namespace
+
+Ref<GameManager>& GameManager::latest(Engine& world) {
+    return world.worldState<Latest>().manager;
+}
+
 void GameManager::onSpawn() {
-    instance = this;
+    latest(engine()) = this;
 }
 
 void GameManager::applyPathConditions() {

@@ -13,8 +13,8 @@ class PlayerController;
 
 class GameManager final : public Behaviour {
     QT_COMPONENT(GameManager)
-    /// The manager spawned last; empty once it is destroyed.
-    static inline Ref<GameManager> instance;
+    /// The manager spawned last in `world`; empty once it is destroyed.
+    static Ref<GameManager>& latest(Engine& world);
 
     Ref<PlayerController> player;
     std::vector<PathCondition> pathConditions;

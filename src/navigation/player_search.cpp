@@ -7,7 +7,8 @@
 namespace qt {
 
 void PlayerController::buildGraph() {
-    const std::uint64_t components = engine().componentChanges(), paths = Walkable::pathChanges();
+    const std::uint64_t components = engine().componentChanges(),
+                        paths = Walkable::pathChanges(engine());
     if (components == graphComponents_ && paths == graphPaths_) return;
     graphComponents_ = components;
     graphPaths_ = paths;

@@ -29,7 +29,7 @@ void PlayerController::FollowPath() {
         if (!w.dontRotate) s.join(lookAtY(transform(), b.position(), 0.1f));
     }
     if (walkableOf(*clickedCube).isButton)
-        s.appendCallback(*this, [] { GameManager::instance->RotateRightPivot(); });
+        s.appendCallback(*this, [this] { GameManager::latest(engine())->RotateRightPivot(); });
     s.appendCallback(*this, [this] { Clear(); });
 }
 

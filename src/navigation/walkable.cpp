@@ -44,7 +44,27 @@ void Walkable::setPathActive(int index, bool open, const Component& writer) {
     p.lastWriter = writer.typeName();
     if (p.active == open) return; // watchers write every frame; only a change moves the count
     p.active = open;
-    ++pathChanges_;
+    ++changes(engine());
+}
+
+namespace {
+struct PathChanges {
+    std::uint64_t count = 0;
+};
+} // namespace
+
+std::uint64_t& Walkable::changes(Engine& world) {
+    return world.worldState<PathChanges>().count;
+}
+
+std::uint64_t Walkable::pathChanges(Engine& world) {
+    return changes(world);
+}
+
+void Walkable::fieldsWritten() {
+    // A template's copy is written before it is attached: it joins its world as a new component,
+    // which the world counts among its component changes.
+    if (attached()) ++changes(engine());
 }
 
 std::string Walkable::debugNote() const {

@@ -41,20 +41,20 @@ class Walkable final : public Behaviour {
     /// Open or close connection `index`, on behalf of `writer`: the one place a connection's state
     /// changes while the game runs. Throws a ContentError when the index is outside the list.
     void setPathActive(int index, bool open, const Component& writer);
-    /// Counts the connections opened or closed so far (in any scene): a copy of the walk graph
-    /// taken at one count is still true while the count stays.
-    static std::uint64_t pathChanges() { return pathChanges_; }
+    /// Counts the connections opened or closed so far in `world` (in any of its scenes): a copy of
+    /// its walk graph taken at one count is still true while the count stays.
+    static std::uint64_t pathChanges(Engine& world);
     /// "path 0 open (checkRotation)"-style lines for the debug overlay.
     std::string debugNote() const override;
     /// Called by the field table after a field is copied in (the runner's `set`, a template
     /// copy): a connection list written from outside counts as a change of every connection.
-    void fieldsWritten() { ++pathChanges_; }
+    void fieldsWritten();
 
     void onDebugDraw(DebugDraw& draw) override;
     static void reflect(TypeBuilder<Walkable>& t);
 
   private:
-    static inline std::uint64_t pathChanges_ = 0;
+    static std::uint64_t& changes(Engine& world);
 };
 
 } // namespace qt

@@ -20,6 +20,8 @@ class Component : public Object {
     ~Component() override = default;
 
     GameObject& gameObject() const { return *object_; }
+    /// On an object (a template's copy is written before it is attached).
+    bool attached() const { return object_ != nullptr; }
     Transform& transform() const;
     Engine& engine() const;
 

@@ -20,7 +20,7 @@ constexpr double kMaxPhysicsCatchUp = 1.0 / 3.0; // seconds of physics one frame
 } // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
-    physics_ = std::make_unique<PhysicsWorld>();
+    physics_ = std::make_unique<PhysicsWorld>(transformClock_);
     tweens_ = std::make_unique<TweenManager>(*this);
     settings_ = std::make_unique<SettingsStore>(config_.dataDir,
                                                 [this](const std::string& l) { log_.write(l); });
@@ -28,8 +28,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
 
 Engine::~Engine() {
     // An app that ends keeps what it changed in its last frame; a change that cannot be written
-    // is counted for the command to say (SettingsStore::unsavedAtExit).
-    if (settings_->dirty()) settings_->flushBeforeExit();
+    // goes to the app to say (EngineConfig::unsavedAtExit).
+    if (settings_->dirty() && !settings_->flushBeforeExit() && config_.unsavedAtExit)
+        config_.unsavedAtExit(settings_->lastUnsaved());
     tweens_->clear();
     scheduler_.clear();
     // Components detach (physics bodies leave the world) while their objects still exist.
@@ -113,7 +114,7 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent,
                                 std::optional<Vec3> position, std::optional<Quat> rotation) {
     checkCopyLimits(original, objects_.size()); // a template that copies itself stops here
     const int depth = original.copyDepth() + 1;
-    std::unordered_map<std::uint64_t, Handle> remap; // source handle → copy handle
+    std::unordered_map<Handle, Handle, HandleHash> remap; // source handle → copy handle
     std::vector<std::pair<const Component*, Component*>> copies;
 
     std::function<GameObject&(const GameObject&, Transform*)> copyTree =
@@ -128,17 +129,18 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent,
         dst.transform().localPosition_ = src.transform().localPosition_;
         dst.transform().localRotation_ = src.transform().localRotation_;
         dst.transform().localScale_ = src.transform().localScale_;
-        remap[src.handle().key()] = dst.handle();
-        remap[src.transform().handle().key()] = dst.transform().handle();
+        remap[src.handle()] = dst.handle();
+        remap[src.transform().handle()] = dst.transform().handle();
         for (const auto& c : src.components_) {
             const TypeInfo* info = c->typeInfo();
             if (!info || !info->create) continue;
             std::unique_ptr<Component> n = info->create();
+            n->joinWorld(handles_);
             n->enabled = c->enabled;
             for (const FieldInfo& f : info->fields)
                 f.copy(info->constSelf(c.get()), info->self(n.get()));
             n->copyExtraFrom(*c);
-            remap[c->handle().key()] = n->handle();
+            remap[c->handle()] = n->handle();
             copies.emplace_back(c.get(), n.get());
             n->object_ = &dst;
             dst.components_.push_back(std::move(n));
@@ -154,7 +156,7 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent,
         for (const FieldInfo& f : info->fields) {
             if (!f.visitRefs) continue;
             f.visitRefs(info->self(dst), [&](Handle& h) {
-                auto it = remap.find(h.key());
+                auto it = remap.find(h);
                 if (it != remap.end()) h = it->second;
             });
         }
@@ -216,7 +218,7 @@ void Engine::flushDestroys() {
     std::vector<GameObject*> deadObjects;
     std::vector<Transform*> stack;
     for (Handle h : roots) {
-        auto* o = static_cast<GameObject*>(handles::resolve(h));
+        auto* o = static_cast<GameObject*>(handles_.resolve(h));
         if (!o) continue;
         stack.push_back(&o->transform());
         while (!stack.empty()) {
@@ -232,7 +234,7 @@ void Engine::flushDestroys() {
     std::unordered_set<const Component*> loneDead;
     std::vector<Component*> loneComponents;
     for (Handle h : lone)
-        if (auto* c = static_cast<Component*>(handles::resolve(h)))
+        if (auto* c = static_cast<Component*>(handles_.resolve(h)))
             if (!c->gameObject().dying_ && loneDead.insert(c).second) loneComponents.push_back(c);
     auto deadComponent = [&](const Component* c) {
         return c->gameObject().dying_ || (!loneDead.empty() && loneDead.count(c) != 0);
@@ -597,7 +599,7 @@ void Engine::inputPhase() {
     std::vector<QueuedUi> ui;
     ui.swap(queuedUi_);
     for (const QueuedUi& q : ui)
-        if (auto* o = static_cast<GameObject*>(handles::resolve(q.object));
+        if (auto* o = static_cast<GameObject*>(handles_.resolve(q.object));
             o && o->activeInHierarchy() && o->live_)
             // Index loop: a handler may add components, which take this event too.
             for (std::size_t i = 0; i < o->components_.size(); ++i)
@@ -605,7 +607,7 @@ void Engine::inputPhase() {
     std::vector<QueuedAction> actions;
     actions.swap(queuedActions_);
     for (QueuedAction& q : actions)
-        if (auto* c = static_cast<Component*>(handles::resolve(q.component)))
+        if (auto* c = static_cast<Component*>(handles_.resolve(q.component)))
             invokeAction(*c, *q.action, q.arg);
 }
 
@@ -639,7 +641,7 @@ void Engine::schedulerPhase() {
     Behaviour* b = nullptr;
     while (scheduler_.popDue(time_.time, call, b)) due.emplace_back(call, b);
     for (auto& [c, target] : due)
-        if (handles::resolve(c.behaviour)) invokeAction(*target, *c.action, ActionArg{});
+        if (handles_.resolve(c.behaviour)) invokeAction(*target, *c.action, ActionArg{});
     due.clear();
 }
 
@@ -660,7 +662,7 @@ void Engine::queueUiEvent(GameObject& element, UiEvent e) {
 std::vector<Engine::PendingUi> Engine::pendingUiEvents() const {
     std::vector<PendingUi> out;
     for (const QueuedUi& q : queuedUi_)
-        if (auto* o = static_cast<GameObject*>(handles::resolve(q.object)))
+        if (auto* o = static_cast<GameObject*>(handles_.resolve(q.object)))
             out.push_back({o, q.event});
     return out;
 }
@@ -668,7 +670,7 @@ std::vector<Engine::PendingUi> Engine::pendingUiEvents() const {
 std::vector<Engine::PendingAction> Engine::pendingActions() const {
     std::vector<PendingAction> out;
     for (const QueuedAction& q : queuedActions_)
-        if (auto* c = static_cast<Component*>(handles::resolve(q.component)))
+        if (auto* c = static_cast<Component*>(handles_.resolve(q.component)))
             out.push_back({c, q.action, q.arg});
     return out;
 }

@@ -68,6 +68,9 @@ struct EngineConfig {
     /// The types its scenes and the runner may name (content/registry.hpp's gameTypes()); an
     /// engine that loads no scene file may leave it empty.
     TypeRegistry types{};
+    /// Told what the last settings flush as the engine goes said when it failed (the changes of
+    /// the last frames are lost): the command says so and exits non-zero.
+    std::function<void(const std::string&)> unsavedAtExit{};
 };
 
 class Engine {
@@ -96,6 +99,20 @@ class Engine {
     Vec2 screenSize() const { return config_.screenSize; }
     /// The types scene files and scripts may name in this engine.
     const TypeRegistry& types() const { return config_.types; }
+    /// This world's handles: what its objects' Refs resolve through.
+    HandleTable& handles() { return handles_; }
+    const HandleTable& handles() const { return handles_; }
+    /// This world's count of transform writes and change sweeps.
+    TransformClock& transformClock() { return transformClock_; }
+
+    /// State a game type keeps for the whole world rather than per instance (a count of changes,
+    /// the level's manager): made with T's defaults on first use, dropped with the world, never
+    /// seen by another world. Precondition: T is default-constructible.
+    template <class T> T& worldState() {
+        std::unique_ptr<WorldState>& s = worldStates_[std::type_index(typeid(T))];
+        if (!s) s = std::make_unique<HeldState<T>>();
+        return static_cast<HeldState<T>&>(*s).value;
+    }
     void setScreenSize(Vec2 s) { config_.screenSize = s; }
 
     AudioBackend* audioBackend = nullptr;
@@ -289,6 +306,14 @@ class Engine {
     }
 
     EngineConfig config_;
+    // First of the members: every object of the world releases its handle here as it goes.
+    HandleTable handles_;
+    TransformClock transformClock_;
+    struct WorldState {
+        virtual ~WorldState() = default;
+    };
+    template <class T> struct HeldState final : WorldState { T value{}; };
+    std::unordered_map<std::type_index, std::unique_ptr<WorldState>> worldStates_;
     Time time_;
     Input input_;
     Log log_;

@@ -9,12 +9,15 @@ GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engi
     transformOwned_ = std::make_unique<Transform>();
     transform_ = transformOwned_.get();
     transform_->object_ = this;
+    joinWorld(engine.handles());
+    transform_->joinWorld(engine.handles());
 }
 
 GameObject::~GameObject() = default;
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    c->joinWorld(engine_->handles());
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (live_) {

@@ -21,6 +21,7 @@
 namespace qt {
 
 class PhysicsWorld;
+struct TransformClock;
 namespace detail {
 struct PhysicsSpace; // the Bullet side of a PhysicsWorld (physics_space.hpp)
 }
@@ -155,7 +156,8 @@ constexpr int kIgnoreRaycastLayer = 2;
 
 class PhysicsWorld {
   public:
-    PhysicsWorld();
+    /// `clock`: the world's transform clock, whose change sweep each sync closes.
+    explicit PhysicsWorld(TransformClock& clock);
     ~PhysicsWorld();
 
     Vec3 gravity{0, -9.81f, 0};
@@ -191,6 +193,8 @@ class PhysicsWorld {
     void remove(Rigidbody& b);
 
   private:
+    friend struct detail::PhysicsSpace;
+    TransformClock& clock_;
     std::unique_ptr<detail::PhysicsSpace> space_;
 };
 

@@ -78,7 +78,8 @@ void Rigidbody::setVelocity(Vec3 v) {
 
 // ---- World --------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : space_(std::make_unique<detail::PhysicsSpace>(*this)) {}
+PhysicsWorld::PhysicsWorld(TransformClock& clock)
+    : clock_(clock), space_(std::make_unique<detail::PhysicsSpace>(*this)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction,

@@ -190,7 +190,7 @@ void PhysicsSpace::syncColliders() {
     }
     pending.clear();
     if (pending.capacity() > 1024) release(pending); // a whole level joined in one step
-    Transform::endChangeSweep();
+    owner.clock_.endSweep();
 #ifndef NDEBUG
     checkNothingMissed();
 #endif

@@ -13,14 +13,21 @@ namespace qt {
 
 class Object {
   public:
-    Object() : handle_(handles::acquire(this)) {}
-    virtual ~Object() { handles::release(handle_); }
+    Object() = default;
+    virtual ~Object() {
+        if (handle_.world != 0) handles::release(handle_);
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    /// Empty until the object joins a world (a component: until it is attached).
     Handle handle() const { return handle_; }
 
   private:
+    friend class GameObject;
+    friend class Engine;
+    /// Take a slot of `world`'s table. Precondition: not joined yet.
+    void joinWorld(HandleTable& world) { handle_ = world.acquire(this); }
     Handle handle_;
 };
 

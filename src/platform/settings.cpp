@@ -223,16 +223,12 @@ bool SettingsStore::fail(const std::string& what, int err) {
     return false;
 }
 
-int SettingsStore::unsavedAtExit_ = 0;
-std::string SettingsStore::lastUnsaved_;
-
 bool SettingsStore::flush() {
     return write(kFrameLockTries);
 }
 
 bool SettingsStore::flushBeforeExit() {
     if (write(kExitLockTries)) return true;
-    ++unsavedAtExit_;
     lastUnsaved_ = lastFailure_ + "; the last changes are lost";
     say(lastUnsaved_);
     return false;

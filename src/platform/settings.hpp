@@ -39,12 +39,11 @@ class SettingsStore {
     /// reported once until a flush succeeds or a different failure occurs.
     bool flush();
     /// The last flush before the store goes: it waits longer for another process's lock (a few
-    /// seconds, not half of one). A failure is reported, counted by unsavedAtExit() and kept
-    /// in lastUnsaved(), so that the command can say so and exit non-zero.
+    /// seconds, not half of one). A failure is reported and kept in lastUnsaved(), so that the
+    /// command can say so and exit non-zero.
     bool flushBeforeExit();
-    /// Stores of this process whose last flush failed, and what the last one said.
-    static int unsavedAtExit() { return unsavedAtExit_; }
-    static const std::string& lastUnsaved() { return lastUnsaved_; }
+    /// What the last failed flushBeforeExit() said; empty when none failed.
+    const std::string& lastUnsaved() const { return lastUnsaved_; }
     /// Successful writes so far: a host that mirrors the folder elsewhere (the browser's storage)
     /// copies it when this moves.
     std::uint64_t writes() const { return writes_; }
@@ -70,8 +69,7 @@ class SettingsStore {
     bool dirty_ = false;
     std::uint64_t writes_ = 0;
     std::string lastFailure_; // the flush failure already reported; empty after a success
-    static int unsavedAtExit_;
-    static std::string lastUnsaved_;
+    std::string lastUnsaved_;
 };
 
 /// Parse the text of a settings file: a JSON object whose values are all integers in int32 range.

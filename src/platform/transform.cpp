@@ -9,37 +9,27 @@
 #include <algorithm>
 
 namespace qt {
-namespace {
-std::uint64_t nextVersion() {
-    static std::uint64_t v = 1;
-    return ++v;
-}
-std::uint64_t changeSweep = 1;
-} // namespace
-
-void Transform::endChangeSweep() {
-    ++changeSweep;
-}
-
 const TypeInfo* Transform::typeInfo() const {
     return &typeInfoOf<Transform>();
 }
 
 void Transform::markChanged() {
-    version_ = nextVersion();
-    if (pushedIn_ != changeSweep) pushChange();
+    TransformClock& clock = engine().transformClock();
+    version_ = clock.nextVersion();
+    if (pushedIn_ != clock.sweep) pushChange();
 }
 
 void Transform::pushChange() {
     // Depth first without recursion: a hostile level may nest deeply.
-    static thread_local std::vector<Transform*> stack;
+    static thread_local std::vector<Transform*> stack; // scratch, empty between calls
+    const std::uint64_t sweep = engine().transformClock().sweep;
     const std::size_t base = stack.size();
     stack.push_back(this);
     while (stack.size() > base) {
         Transform* t = stack.back();
         stack.pop_back();
-        if (t->pushedIn_ == changeSweep) continue;
-        t->pushedIn_ = changeSweep;
+        if (t->pushedIn_ == sweep) continue;
+        t->pushedIn_ = sweep;
         if (t->colliders_ != 0) t->engine().physics().touch(t->gameObject());
         if (t->renderers_ != 0) t->engine().drawChanges().touch(t->gameObject());
         for (Transform* ch : t->children_) stack.push_back(ch);

@@ -14,6 +14,18 @@ struct PhysicsSpace;
 
 enum class Space { Self, World };
 
+/// One world's count of transform writes: each write takes a fresh version, and a change sweep
+/// (closed by the physics world after each sync, by the player's draw lists after each look)
+/// lets a second write in the same sweep stop short of its subtree. The engine owns one.
+struct TransformClock {
+    std::uint64_t version = 1;
+    std::uint64_t sweep = 1;
+    std::uint64_t nextVersion() { return ++version; }
+    /// The next write to any transform of the world pushes its subtree's colliders to the physics
+    /// world and its renderers to the draw changes again.
+    void endSweep() { ++sweep; }
+};
+
 class Transform final : public Component {
   public:
     static constexpr const char* kTypeName = "Transform";
@@ -72,11 +84,6 @@ class Transform final : public Component {
 
     /// Bumped on every change of this transform or any ancestor: lets caches (physics) skip work.
     std::uint64_t version() const;
-
-    /// Close the current change sweep: the next write to any transform pushes its subtree's
-    /// colliders to their physics world and its renderers to the draw changes again. The physics
-    /// world calls this after each sync, the player's draw lists after each look.
-    static void endChangeSweep();
 
   private:
     friend class GameObject;

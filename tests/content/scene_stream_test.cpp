@@ -72,7 +72,7 @@ TEST_F(SceneStreamTest, AFaultAnywhereLeavesNothingOfTheScene) {
         {R"({"objects": [)" + blocks + R"(], "lights": 1})",
          "row.json: /lights: unknown key \"lights\" of a scene"},
     };
-    const std::size_t handlesBefore = handles::liveCount();
+    const std::size_t handlesBefore = engine->handles().live();
     for (const Case& c : cases) {
         const std::string msg = loadSlot(c.text);
         EXPECT_NE(msg.find(c.message), std::string::npos)
@@ -81,7 +81,7 @@ TEST_F(SceneStreamTest, AFaultAnywhereLeavesNothingOfTheScene) {
         EXPECT_EQ(engine->objects().size(), 1u);
         EXPECT_NE(engine->findById("A"), nullptr);
         // No staged object or component outlives the refused load.
-        EXPECT_EQ(handles::liveCount(), handlesBefore) << c.message;
+        EXPECT_EQ(engine->handles().live(), handlesBefore) << c.message;
     }
     // The same row without a fault loads.
     ASSERT_EQ(loadSlot(R"({"objects": [)" + blocks + "]}"), "");
@@ -139,12 +139,12 @@ TEST_F(SceneStreamTest, MaterialsAfterTheObjectsThatUseThemStillLoad) {
         {"type": "MeshRenderer", "material": "Gold"}, {"type": "BoxCollider"}]}])";
     const std::string gold = R"("materials": {"Gold": {"color": [1, 0.5, 0, 1]}})";
     ASSERT_EQ(loadSlot("{" + gold + ", " + objects + "}"), "");
-    const std::size_t handles = handles::liveCount();
+    const std::size_t handles = engine->handles().live();
     ASSERT_EQ(loadSlot("{" + objects + ", " + gold + "}"), "");
     EXPECT_EQ(engine->findById("M")->getComponent<MeshRenderer>()->material.color,
               Color(1, 0.5f, 0, 1));
     // Built from the whole document after the first try: nothing of that try is left.
-    EXPECT_EQ(handles::liveCount(), handles);
+    EXPECT_EQ(engine->handles().live(), handles);
     EXPECT_NE(loadSlot(R"({"objects": [{"id": "M", "components": [
         {"type": "MeshRenderer", "material": "Gold"}]}],
         "materials": {"Lead": {"color": [1, 1, 1, 1]}}})")

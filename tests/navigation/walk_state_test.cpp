@@ -21,15 +21,15 @@ TEST(WalkState, ConnectionsAndWalksChangeThroughTheirOwnerWhoIsNamedAsTheLastWri
     EXPECT_EQ(w.debugNote(), "");
     EXPECT_EQ(pc.debugNote(), "");
 
-    const std::uint64_t before = Walkable::pathChanges();
+    const std::uint64_t before = Walkable::pathChanges(e);
     w.setPathActive(1, true, pc); // already open: the writer is noted, nothing changed
-    EXPECT_EQ(Walkable::pathChanges(), before);
+    EXPECT_EQ(Walkable::pathChanges(e), before);
     w.setPathActive(0, false, w);
-    EXPECT_EQ(Walkable::pathChanges(), before + 1);
+    EXPECT_EQ(Walkable::pathChanges(e), before + 1);
     EXPECT_FALSE(w.path(0).active);
     EXPECT_EQ(w.debugNote(), "path 0 closed (Walkable), path 1 open (PlayerController)");
     EXPECT_THROW(w.setPathActive(2, true, w), ContentError);
-    EXPECT_EQ(Walkable::pathChanges(), before + 1);
+    EXPECT_EQ(Walkable::pathChanges(e), before + 1);
 
     pc.setWalking(true, w);
     EXPECT_TRUE(pc.walking);

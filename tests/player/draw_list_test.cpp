@@ -149,7 +149,7 @@ TEST_F(DrawListTest, AnEngineNobodyDrawsRecordsNothing) {
     engine->drawChanges().clear();
     for (int i = 0; i < 3; ++i) {
         pivot->transform().setLocalPosition(Vec3(float(i), 0, 0));
-        Transform::endChangeSweep();
+        engine->transformClock().endSweep();
     }
     EXPECT_EQ(engine->drawChanges().queued().size(), 3u);
     engine->destroy(under[1]->gameObject());

@@ -41,7 +41,7 @@ class HostileLevels : public test::SceneSlotTest {
 };
 
 TEST_F(HostileLevels, CopiesOfCopiesStopAtTheDepthLimit) {
-    const std::size_t handlesBefore = handles::liveCount();
+    const std::size_t handlesBefore = engine->handles().live();
     loadSelfCopying(0); // one cell: each copy makes one copy of itself when it begins
     for (int frame = 0; frame < 3 * kMaxCopyDepth; ++frame) engine->step(1.0f / 60);
     // Seed, and one copy for each depth the limit allows.
@@ -49,11 +49,11 @@ TEST_F(HostileLevels, CopiesOfCopiesStopAtTheDepthLimit) {
     EXPECT_EQ(linesWith("copies nested 16 deep (does a template copy itself?)"), 1);
     std::string err;
     ASSERT_TRUE(engine->loadSceneNow(0, err)) << err;
-    EXPECT_EQ(handles::liveCount(), handlesBefore);
+    EXPECT_EQ(engine->handles().live(), handlesBefore);
 }
 
 TEST_F(HostileLevels, ATreeThatDoublesWithEveryCopyStopsAtTheSceneSizeLimit) {
-    const std::size_t handlesBefore = handles::liveCount();
+    const std::size_t handlesBefore = engine->handles().live();
     // Every wall copies the generator's own object, its earlier copies included: 2^walls objects
     // from one generator in one frame, then as many generators the next.
     loadSelfCopying(10);
@@ -66,7 +66,7 @@ TEST_F(HostileLevels, ATreeThatDoublesWithEveryCopyStopsAtTheSceneSizeLimit) {
     std::string err;
     ASSERT_TRUE(engine->loadSceneNow(0, err)) << err;
     EXPECT_EQ(engine->objects().size(), 1u);
-    EXPECT_EQ(handles::liveCount(), handlesBefore);
+    EXPECT_EQ(engine->handles().live(), handlesBefore);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ TEST_F(HugeInput, AMillionNumbersWhereAVectorGoesIsOneShortMessage) {
 }
 
 TEST_F(HugeInput, BigScenesLoadRunAndGiveEveryHandleBack) {
-    const std::size_t before = handles::liveCount();
+    const std::size_t before = engine->handles().live();
     const int objects = 20'000;
     std::string text = R"({"name": "big", "objects": [)";
     for (int i = 0; i < objects; ++i) {
@@ -91,7 +91,7 @@ TEST_F(HugeInput, BigScenesLoadRunAndGiveEveryHandleBack) {
     std::string err;
     ASSERT_TRUE(engine->loadSceneNow(0, err)) << err;
     EXPECT_EQ(engine->objects().size(), 1u);
-    EXPECT_EQ(handles::liveCount(), before) << "the big scene left handles behind";
+    EXPECT_EQ(engine->handles().live(), before) << "the big scene left handles behind";
 }
 
 } // namespace

@@ -90,7 +90,7 @@ struct Census {
 };
 
 Census census(const Engine& e) {
-    Census c{handles::liveCount(), 0, long(e.time().frame), {}};
+    Census c{e.handles().live(), 0, long(e.time().frame), {}};
     for (const GameObject* o : e.objects()) ++c.names[o->name];
     c.objects = e.objects().size();
     return c;

@@ -197,7 +197,7 @@ void DrawList::update(Engine& e) {
     }
     changes.clear();
     // The next transform write pushes its renderers again, whether or not physics stepped.
-    Transform::endChangeSweep();
+    e.transformClock().endSweep();
 #ifndef NDEBUG
     verify();
 #endif

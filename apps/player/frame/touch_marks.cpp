@@ -61,7 +61,7 @@ void TouchMarks::update(Engine& e, float dt, bool held) {
         if (!m) continue;
         const auto* look = m->gameObject().getComponent<MeshRenderer>();
         const auto* fx = m->gameObject().getComponentInChildren<ParticleSystem>(true);
-        Seen& s = seen_[pc->handle().key()];
+        Seen& s = seen_[pc->handle()];
         const Color c = look ? look->material.color : Color(0, 0, 0, 0);
         // A new flash: its burst played, or (a marker without one) its colour leaving nothing.
         const bool started = fx ? fx->playCount() > s.plays : c.a > s.alpha && s.alpha < 0.05f;

@@ -65,7 +65,7 @@ class TouchMarks {
     };
     void findDraggable(Engine& e);
 
-    std::map<std::uint64_t, Seen> seen_; // by the controller's handle
+    std::map<Handle, Seen> seen_; // by the controller's handle
     std::vector<Draggable> draggable_;
     std::vector<Tap> taps_;
     std::vector<Ring> rings_;
