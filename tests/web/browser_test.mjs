@@ -148,6 +148,8 @@ await check('portrait: chapter 2 from the chapter select, its card, and its firs
   await pause(500);
   await shot(page, 'portrait-level_4');
   await playLevel4(page);
+  // Level 5 fades in from the level-complete card; a picture taken through the fade is washed out.
+  await waitUncovered(page);
   await shot(page, 'portrait-level_5');
   await context.close();
 });
