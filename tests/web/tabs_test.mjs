@@ -1,7 +1,7 @@
 // Two tabs of one browser on one game: their progress merges as two processes on one data folder
 // merge. Tab B is opened first (a first start, by way of level 1 to the menu); tab A plays
-// chapter 1 to its end (stored: Save and levelReached); then B starts a new game, whose first
-// save point (where level 1 starts) writes Save. The stored settings keep A's levelReached (B's
+// chapter 1 to its end (stored: Save and levelReached); then B starts a new game and plays on
+// to level 2, whose save point writes Save. The stored settings keep A's levelReached (B's
 // whole file used to replace A's), and B itself takes it in.
 // Usage: node tabs_test.mjs SITE_DIR OUT_DIR   (prints "tabs: N passed, M failed")
 import {
@@ -51,17 +51,23 @@ await check('two tabs: the later save keeps what the other tab stored', async ()
     return s.levelReached === 2;
   }, 15000);
 
+  // B's first start already stored level 1's save point (Save 2), so B plays level 1 on to
+  // level 2, whose save point writes a value B has not stored before.
   await b.bringToFront();
   await tap(b, 'NewButton');
   await waitScene(b, 'level_1', 10000);
-  await waitFor('tab B at the save point', async () => (await settings(b)).Save === 2, 8000);
+  await tap(b, 'P');
+  await settle(b, ['Player', 'B']);
+  await tap(b, 'G');
+  await waitScene(b, 'level_2', 30000);
+  await waitFor('tab B at the save point', async () => (await settings(b)).Save === 3, 8000);
   await pause(1500); // its write reaches the storage
 
   const c = await openPage(context, portrait);
   await c.goto(base, { waitUntil: 'load' });
   await startGame(c);
   const stored = await settings(c);
-  if (stored.levelReached !== 2 || stored.Save !== 2)
+  if (stored.levelReached !== 2 || stored.Save !== 3)
     throw new Error(`stored after both tabs wrote: ${JSON.stringify(stored)}`);
   const inB = await settings(b);
   if (inB.levelReached !== 2) throw new Error(`tab B's folder after its write: ${JSON.stringify(inB)}`);
