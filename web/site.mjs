@@ -26,6 +26,13 @@ rmSync(staging, { recursive: true, force: true });
 mkdirSync(staging, { recursive: true });
 
 const hashOf = (bytes) => createHash('sha256').update(bytes).digest('hex');
+function readOrFail(path) {
+  try {
+    return readFileSync(path);
+  } catch (e) {
+    fail(`cannot read ${path}: ${e.message}`);
+  }
+}
 // The file packager names each data package by a fresh random id, so the loader script would
 // change, and with it its hashed name and the service worker's cache, on every build of the same
 // sources. The id only keys a cache of packages this page does not use: the data's hash serves.
@@ -33,26 +40,14 @@ function steadyPackageId(bytes, dataPath) {
   const text = bytes.toString('latin1');
   const at = /"package_uuid":\s*"[0-9a-f-]+"/;
   if (!at.test(text)) return bytes;
-  let data;
-  try {
-    data = readFileSync(dataPath);
-  } catch (e) {
-    fail(`cannot read ${dataPath}: ${e.message}`);
-  }
-  const h = hashOf(data);
+  const h = hashOf(readOrFail(dataPath));
   const id = `${h.slice(0, 8)}-${h.slice(8, 12)}-${h.slice(12, 16)}-${h.slice(16, 20)}-${h.slice(20, 32)}`;
   return Buffer.from(text.replace(at, `"package_uuid":"${id}"`), 'latin1');
 }
 const files = {}; // plain name -> hashed name
 const sizes = {}; // plain name -> bytes
 function addHashed(dir, name) {
-  const from = join(dir, name);
-  let bytes;
-  try {
-    bytes = readFileSync(from);
-  } catch (e) {
-    fail(`cannot read ${from}: ${e.message}`);
-  }
+  let bytes = readOrFail(join(dir, name));
   const ext = extname(name);
   if (ext === '.js') bytes = steadyPackageId(bytes, join(dir, `${name.slice(0, -ext.length)}.data`));
   const hashed = `${name.slice(0, -ext.length)}.${hashOf(bytes).slice(0, 12)}${ext}`;
