@@ -39,6 +39,8 @@ void UiList::layout(Engine& e) {
     const auto add = [&](const std::vector<Component*>& list) {
         for (Component* c : list) found.push_back(&c->gameObject());
     };
+    // Every element type platform/ui.hpp declares: the index holds exact types, so a new
+    // element type is listed here too.
     add(e.componentsOfExactType<Button>());
     add(e.componentsOfExactType<Image>());
     add(e.componentsOfExactType<Text>());
